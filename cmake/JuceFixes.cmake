@@ -1,0 +1,1 @@
+# Workarounds for defects of the JUCE build that Debian ships.

@@ -1,0 +1,561 @@
+#include "PluginProcessor.h"
+
+#include "ParameterIDs.h"
+#include "StateBlob.h"
+
+namespace
+{
+    /** One row of the SC HPF selector: the side-chain bell, the Lift bell and
+        the side-chain level. */
+    struct SideChainSetting
+    {
+        float sideChainFrequency, sideChainQ, liftFrequency, liftQ, sideChainGain;
+    };
+
+    constexpr SideChainSetting sideChainSettings[] = {
+        { 30.0f, 0.1f, 40.0f, 0.1f, 3.0f },
+        { 60.0f, 0.3f, 60.0f, 0.3f, 0.5f },
+        { 105.0f, 0.5f, 80.0f, 0.3f, 0.2f },
+        { 125.0f, 0.7f, 100.0f, 0.5f, 0.2f },
+        { 185.0f, 1.0f, 150.0f, 1.0f, 0.1f },
+    };
+
+    /** Any position outside the table. */
+    constexpr SideChainSetting fallbackSideChainSetting { 40.0f, 0.1f, 40.0f, 0.1f, 0.0f };
+
+    const SideChainSetting& sideChainSettingFor (int position) noexcept
+    {
+        if (position >= 1 && position <= 5)
+            return sideChainSettings[position - 1];
+
+        return fallbackSideChainSetting;
+    }
+
+    /** Exact position of a stepped parameter, or 0 when it is not a whole
+        number within 1 .. count. */
+    int steppedPosition (float rawValue, int count) noexcept
+    {
+        for (int position = 1; position <= count; ++position)
+            if (rawValue == (float) position)
+                return position;
+
+        return 0;
+    }
+
+    constexpr float ratioTable[] = { 2.0f, 4.0f, 10.0f, 100.0f };
+    constexpr float attackTableMs[] = { 0.1f, 0.3f, 1.0f, 3.0f, 10.0f, 30.0f };
+    constexpr float releaseTableMs[] = { 100.0f, 300.0f, 600.0f, 1200.0f, 2400.0f };
+
+    constexpr float sideChainBellGain = 1.9952623f; // +6 dB
+    constexpr float sideChainThresholdOffsetDb = 10.0f;
+    constexpr float coreOutputGain = 1.12201846f; // +1 dB
+    constexpr double gainRampSeconds = 0.02;
+
+    /** TRANS X: (4 / pi) * atan (v); unity at 1, +2.1 dB for small signals,
+        approaching 2 for large ones. */
+    inline float transX (float v) noexcept
+    {
+        return 2.0f * (std::atan (v) * 0.63661975f);
+    }
+
+    /** Compresses n frames in place; right is null for a mono processor. */
+    void compressFrames (QwCompEngine::Compressor::Vca<float>& compressor,
+                         float* left, float* right, const float* sideChain, int numFrames,
+                         float sideChainGain, bool sideChainOn, bool transXOn) noexcept
+    {
+        if (right != nullptr)
+        {
+            for (int i = 0; i < numFrames; ++i)
+            {
+                const float sc = sideChain[i] * sideChainGain;
+                compressor.processStereo (left[i], right[i], sideChainOn ? sc : 0.0f);
+
+                if (transXOn)
+                {
+                    right[i] = transX (right[i]);
+                    left[i] = transX (left[i]);
+                }
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numFrames; ++i)
+            {
+                const float sc = sideChain[i] * sideChainGain;
+                compressor.processMono (left[i], sideChainOn ? sc : 0.0f);
+
+                if (transXOn)
+                    left[i] = transX (left[i]);
+            }
+        }
+    }
+
+    bool allFinite (const juce::AudioBuffer<float>& buffer) noexcept
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        {
+            const auto* data = buffer.getReadPointer (channel);
+            float accumulated = 0.0f;
+
+            // x * 0 is 0 for every finite x and NaN otherwise.
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                accumulated += data[i] * 0.0f;
+
+            if (accumulated != 0.0f)
+                return false;
+        }
+
+        return true;
+    }
+} // namespace
+
+//==============================================================================
+OrvidAudioProcessor::OrvidAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      oversamplingChoices ({ "off", "2x", "4x", "8x" }),
+      liftFilterL (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
+      liftFilterR (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
+{
+    parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, StateIDs::treeType, generateLayout());
+
+    auto& state = *parameterState;
+    knob2Value = state.getRawParameterValue (ParameterIDs::input);
+    knob7Value = state.getRawParameterValue (ParameterIDs::makeup);
+    knob1Value = state.getRawParameterValue (ParameterIDs::mix);
+    autoGainValue = state.getRawParameterValue (ParameterIDs::autoGain);
+    sideChainValue = state.getRawParameterValue (ParameterIDs::sideChain);
+    transXValue = state.getRawParameterValue (ParameterIDs::transX);
+    osValue = state.getRawParameterValue (ParameterIDs::oversampling);
+    knob5Value = state.getRawParameterValue (ParameterIDs::attack);
+    knob4Value = state.getRawParameterValue (ParameterIDs::ratio);
+    knob6Value = state.getRawParameterValue (ParameterIDs::release);
+    knob8Value = state.getRawParameterValue (ParameterIDs::sideChainFilter);
+    knob3Value = state.getRawParameterValue (ParameterIDs::threshold);
+    knob9Value = state.getRawParameterValue (ParameterIDs::lift);
+}
+
+OrvidAudioProcessor::~OrvidAudioProcessor() = default;
+
+//==============================================================================
+juce::AudioProcessorValueTreeState::ParameterLayout OrvidAudioProcessor::generateLayout()
+{
+    using namespace juce;
+    AudioProcessorValueTreeState::ParameterLayout layout;
+
+    auto addFloat = [&layout] (const char* id, const char* name, float start, float end, float interval, float skew, float defaultValue)
+    {
+        layout.add (std::make_unique<AudioParameterFloat> (ParameterID { id, 0 }, name,
+                                                           NormalisableRange<float> (start, end, interval, skew, false),
+                                                           defaultValue,
+                                                           AudioParameterFloatAttributes().withLabel (name)));
+    };
+
+    auto addSwitch = [&layout] (const char* id, const char* name)
+    {
+        layout.add (std::make_unique<AudioParameterBool> (ParameterID { id, 0 }, name, false,
+                                                          AudioParameterBoolAttributes().withLabel (name)));
+    };
+
+    addFloat (ParameterIDs::mix, "Wet/Dry %", 0.0f, 100.0f, 0.0001f, 1.0f, 0.0f);
+    addFloat (ParameterIDs::input, "Input Gain dB", -48.0f, 24.0f, 0.1f, 1.8f, 0.0f);
+    addFloat (ParameterIDs::threshold, "Threshold dB", -10.0f, 24.0f, 0.001f, 1.0f, -10.0f);
+    addFloat (ParameterIDs::ratio, "Ratio", 1.0f, 4.0f, 1.0f, 1.0f, 1.0f);
+    addFloat (ParameterIDs::attack, "Attack", 1.0f, 6.0f, 1.0f, 1.0f, 1.0f);
+    addFloat (ParameterIDs::release, "Release", 1.0f, 6.0f, 1.0f, 1.0f, 1.0f);
+    addFloat (ParameterIDs::makeup, "Makeup Gain dB", -48.0f, 24.0f, 0.1f, 1.8f, 0.0f);
+    addFloat (ParameterIDs::sideChainFilter, "Sidechain HPF", 1.0f, 5.0f, 1.0f, 1.0f, 1.0f);
+    addFloat (ParameterIDs::lift, "Lift EQ", 1.0f, 2.0f, 0.0001f, 1.0f, 1.0f);
+    addSwitch (ParameterIDs::autoGain, "Auto Gain");
+    addSwitch (ParameterIDs::sideChain, "Sidechain");
+    addSwitch (ParameterIDs::transX, "TransX Power");
+
+    layout.add (std::make_unique<AudioParameterChoice> (ParameterID { ParameterIDs::oversampling, 0 }, "OverSampling",
+                                                        oversamplingChoices, 0,
+                                                        AudioParameterChoiceAttributes().withLabel ("Oversampling Factor")));
+    return layout;
+}
+
+//==============================================================================
+const juce::String OrvidAudioProcessor::getName() const { return "HexalonV3"; }
+double OrvidAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool OrvidAudioProcessor::acceptsMidi() const { return false; }
+bool OrvidAudioProcessor::producesMidi() const { return false; }
+bool OrvidAudioProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* OrvidAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool OrvidAudioProcessor::hasEditor() const { return true; }
+
+int OrvidAudioProcessor::getNumPrograms() { return 1; }
+int OrvidAudioProcessor::getCurrentProgram() { return 0; }
+void OrvidAudioProcessor::setCurrentProgram (int) {}
+const juce::String OrvidAudioProcessor::getProgramName (int) { return {}; }
+void OrvidAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==============================================================================
+void OrvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // A locked copy: the message thread may be writing parameter values into
+    // the live tree while the host asks for the state on another thread.
+    StateBlob::write (parameterState->copyState(), destData);
+}
+
+void OrvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 0)
+        return;
+
+    auto tree = StateBlob::read (data, (size_t) sizeInBytes);
+
+    if (tree.isValid())
+        parameterState->replaceState (tree);
+}
+
+bool OrvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    maximumBlockSize = juce::jmax (1, maximumBlockSize);
+    const auto os = (int) osValue->load();
+    lastOversamplingIndex = os;
+
+    preparedChannels = juce::jmax (1, getTotalNumOutputChannels());
+    const auto copyChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels(), 1);
+
+    for (auto* group : { &oversamplers, &sideChainOversamplers, &dryOversamplers })
+    {
+        for (int k = 0; k < numOversamplingFactors; ++k)
+        {
+            auto& slot = (*group)[(size_t) k];
+            slot = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) preparedChannels, (size_t) (k + 1),
+                                                                     juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                                                     true, false);
+            slot->initProcessing ((size_t) maximumBlockSize * ((size_t) 1 << (k + 1)));
+        }
+    }
+
+    preparedBlockSize = maximumBlockSize;
+
+    if (os >= 0 && os <= 3)
+        applyOversamplingIndex (os);
+
+    // Bell coefficients now, so that the filters size their state here rather
+    // than on the audio thread.
+    updateFilterCoefficients (steppedPosition (knob8Value->load(), 5), knob9Value->load());
+
+    liftFilterL.reset();
+    liftFilterR.reset();
+
+    compressor.setSideChain (false);
+    compressor.setRatio (2.0f);
+    compressor.setAttack (0.1f);
+    compressor.setRelease (100.0f);
+    compressor.setOutputGain (coreOutputGain);
+
+    sideChainFilterL.reset();
+
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maximumBlockSize, (juce::uint32) copyChannels };
+
+    for (auto* gain : { &inputGain, &makeupGain, &dryGain, &wetGain })
+    {
+        gain->prepare (spec);
+        gain->setRampDurationSeconds (gainRampSeconds);
+    }
+
+    dryBuffer.setSize (copyChannels, maximumBlockSize, false, false, true);
+    sideChainBuffer.setSize (copyChannels, maximumBlockSize, false, false, true);
+
+    if (outputFollowerL == nullptr)
+    {
+        outputFollowerL = std::make_unique<PeakFollower>();
+        outputFollowerR = std::make_unique<PeakFollower>();
+    }
+
+    outputFollowerL->prepare ((float) sampleRate);
+    outputFollowerR->prepare ((float) sampleRate);
+}
+
+void OrvidAudioProcessor::releaseResources()
+{
+    liftFilterL.reset();
+    liftFilterR.reset();
+    sideChainFilterL.reset();
+}
+
+void OrvidAudioProcessor::applyOversamplingIndex (int index)
+{
+    if (index < 0 || index > 3)
+        return;
+
+    const auto factor = 1 << index;
+    const auto latency = index == 0 ? 0 : (int) oversamplers[(size_t) index - 1]->getLatencyInSamples();
+
+    setLatencySamples (latency);
+    compressor.init ((float) (getSampleRate() * factor));
+}
+
+void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float liftGain)
+{
+    using Peak = juce::dsp::IIR::ArrayCoefficients<float>;
+    const auto& setting = sideChainSettingFor (sideChainPosition);
+    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+
+    *sideChainFilterL.coefficients = Peak::makePeakFilter (rate, setting.sideChainFrequency, setting.sideChainQ, sideChainBellGain);
+    *liftFilterL.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);
+    *liftFilterR.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);
+}
+
+//==============================================================================
+void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (auto channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
+    if (bypassed.load())
+        return;
+
+    // Never prepared: nothing is sized for audio yet, so leave it as it came.
+    if (preparedBlockSize == 0)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples <= preparedBlockSize)
+    {
+        processChunk (buffer);
+        return;
+    }
+
+    // A block larger than announced runs as the slices a host could have sent.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        start, juce::jmin (preparedBlockSize, numSamples - start));
+        processChunk (slice);
+    }
+}
+
+void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
+{
+    const auto numSamples = buffer.getNumSamples();
+    const bool stereo = getTotalNumOutputChannels() > 1 && buffer.getNumChannels() > 1;
+
+    // Oversampling choice
+    const auto os = (int) osValue->load();
+
+    if (os != lastOversamplingIndex)
+    {
+        applyOversamplingIndex (os);
+        lastOversamplingIndex = os;
+    }
+
+    const bool autoGainOn = autoGainValue->load() != 0.0f;
+    const bool sideChainOn = sideChainValue->load() != 0.0f;
+    const bool transXOn = transXValue->load() != 0.0f;
+
+    // Mix and input stages
+    const auto mix = knob1Value->load();
+    dryGain.setGainLinear (mix / 100.0f);
+    wetGain.setGainLinear (1.0f - mix / 100.0f);
+
+    const auto inputDb = knob2Value->load();
+    inputGain.setGainDecibels (inputDb);
+
+    const auto baseThresholdDb = -knob3Value->load() - inputDb;
+
+    const auto ratioRaw = knob4Value->load();
+
+    if (const auto position = steppedPosition (ratioRaw, 4); position > 0)
+        compressor.setRatio (ratioTable[position - 1]);
+
+    if (const auto position = steppedPosition (knob5Value->load(), 6); position > 0)
+        compressor.setAttack (attackTableMs[position - 1]);
+
+    if (const auto position = steppedPosition (knob6Value->load(), 6); position == 6)
+        compressor.setAutoRelease();
+    else if (position > 0)
+        compressor.setRelease (releaseTableMs[position - 1]);
+
+    const auto makeupDb = knob7Value->load();
+    makeupGain.setGainDecibels (makeupDb);
+
+    if (autoGainOn)
+    {
+        const auto truncated = (int) ratioRaw;
+        const auto index = truncated <= 0 ? 0 : juce::jmin (truncated, 4) - 1;
+        const auto ratio = ratioTable[index];
+        makeupGain.setGainDecibels (makeupDb + (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f));
+    }
+
+    const auto sideChainPosition = steppedPosition (knob8Value->load(), 5);
+    const auto sideChainGain = sideChainSettingFor (sideChainPosition).sideChainGain;
+    updateFilterCoefficients (sideChainPosition, knob9Value->load());
+
+    compressor.setThreshold (sideChainOn ? baseThresholdDb - sideChainThresholdOffsetDb : baseThresholdDb);
+
+    // Dry and side-chain copies, both before the input gain
+    dryBuffer.makeCopyOf (buffer, true);
+    sideChainBuffer.makeCopyOf (buffer, true);
+
+    juce::dsp::AudioBlock<float> block (buffer);
+    inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    if (numSamples > 0)
+    {
+        auto* sideChain = sideChainBuffer.getWritePointer (0);
+
+        for (int i = 0; i < numSamples; ++i)
+            sideChain[i] = sideChainFilterL.processSample (sideChain[i]);
+
+        compressor.setSideChain (sideChainOn);
+
+        if (os >= 1 && os <= 3)
+        {
+            const auto k = (size_t) os - 1;
+            const auto channels = (size_t) juce::jmin (preparedChannels, buffer.getNumChannels());
+
+            juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
+            juce::dsp::AudioBlock<float> sideChainBlock (sideChainBuffer);
+            auto dryPart = dryBlock.getSubsetChannelBlock (0, channels);
+            auto mainPart = block.getSubsetChannelBlock (0, channels);
+
+            dryOversamplers[k]->processSamplesUp (dryPart);
+            auto scUp = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, channels));
+            auto up = oversamplers[k]->processSamplesUp (mainPart);
+
+            compressFrames (compressor, up.getChannelPointer (0), stereo ? up.getChannelPointer (1) : nullptr,
+                            scUp.getChannelPointer (0), (int) up.getNumSamples(), sideChainGain, sideChainOn, transXOn);
+
+            oversamplers[k]->processSamplesDown (mainPart);
+            dryOversamplers[k]->processSamplesDown (dryPart);
+        }
+        else
+        {
+            compressFrames (compressor, buffer.getWritePointer (0), stereo ? buffer.getWritePointer (1) : nullptr,
+                            sideChain, numSamples, sideChainGain, sideChainOn, transXOn);
+        }
+
+        // Lift bells
+        if (stereo)
+        {
+            auto* left = buffer.getWritePointer (0);
+            auto* right = buffer.getWritePointer (1);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                left[i] = liftFilterL.processSample (left[i]);
+                right[i] = liftFilterR.processSample (right[i]);
+            }
+        }
+        else
+        {
+            auto* mono = buffer.getWritePointer (0);
+
+            for (int i = 0; i < numSamples; ++i)
+                mono[i] = liftFilterL.processSample (mono[i]);
+        }
+    }
+
+    // Mix, then makeup over both parts
+    juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
+    dryGain.process (juce::dsp::ProcessContextReplacing<float> (dryBlock));
+    wetGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    const auto mixSamples = juce::jmin (buffer.getNumSamples(), dryBuffer.getNumSamples());
+    const auto mixChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
+
+    for (int channel = 0; channel < mixChannels; ++channel)
+        juce::FloatVectorOperations::add (buffer.getWritePointer (channel), dryBuffer.getReadPointer (channel), mixSamples);
+
+    makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    if (! allFinite (buffer) || compressor.hasNonFiniteState())
+        recoverFromNonFiniteSamples (buffer);
+
+    publishOutputLevels (buffer);
+    updateNeedle();
+}
+
+void OrvidAudioProcessor::recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer)
+{
+    // Silence what cannot be played and clear every memory the bad samples
+    // may have reached, so the next blocks come out finite again.
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* data = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (data[i]))
+                data[i] = 0.0f;
+    }
+
+    compressor.clearNonFiniteState();
+
+    liftFilterL.reset();
+    liftFilterR.reset();
+    sideChainFilterL.reset();
+
+    for (auto* group : { &oversamplers, &sideChainOversamplers, &dryOversamplers })
+        for (auto& oversampler : *group)
+            if (oversampler != nullptr)
+                oversampler->reset();
+}
+
+void OrvidAudioProcessor::publishOutputLevels (const juce::AudioBuffer<float>& buffer)
+{
+    if (outputFollowerL == nullptr || buffer.getNumSamples() == 0)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto* left = buffer.getReadPointer (0);
+
+    for (int i = 0; i < numSamples; ++i)
+        outputLevelL.value.store (outputFollowerL->process (left[i]));
+
+    if (buffer.getNumChannels() > 1)
+    {
+        const auto* right = buffer.getReadPointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
+            outputLevelR.value.store (outputFollowerR->process (right[i]));
+    }
+    else
+    {
+        outputLevelR.value.store (outputLevelL.value.load());
+    }
+}
+
+void OrvidAudioProcessor::updateNeedle()
+{
+    const double gc = compressor.getGainChangeDb();
+    const double g = std::pow (10.0, (gc - 2.15) / 20.0);
+    const double g2 = g * g, g3 = g2 * g, g4 = g3 * g, g5 = g4 * g;
+    const auto p = (float) (0.000265126 + 0.3941142 * g + 1.47376 * g2 - 2.784559 * g3 + 3.744436 * g4 - 1.828593 * g5);
+    const float target = p < 0.0f ? 0.0f : juce::jmin (p, 1.0f) * 0.15f;
+    needleValue.store (0.85f * needleValue.load() + target);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new OrvidAudioProcessor();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "PeakFollower.h"
+#include "Vca.h"
+
+//==============================================================================
+/** The plug-in: thirteen parameters, the compressor chain, host state and the
+    values the editor displays. Its members are public; the editor and the
+    preset classes use them directly.
+*/
+class OrvidAudioProcessor : public juce::AudioProcessor
+{
+public:
+    /** A level published for the editor: the engine writes only value, a
+        linear amplitude; aux stays 0. Each word is written by the audio
+        thread and read by the editor without a lock. */
+    struct Level
+    {
+        std::atomic<float> aux { 0.0f };
+        std::atomic<float> value { 0.0f };
+    };
+
+    OrvidAudioProcessor();
+    ~OrvidAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    /** Writes the state tree in JUCE's binary stream format, replacing the
+        block's content. */
+    void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** Restores a blob written by getStateInformation; bytes that are not one
+        complete value tree are ignored. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The thirteen host parameters, in host order. */
+    juce::AudioProcessorValueTreeState::ParameterLayout generateLayout();
+
+    //==============================================================================
+    std::atomic<float> needleValue { 0.0f };
+    std::atomic<bool> bypassed { false };
+    Level outputLevelL, outputLevelR;
+
+    QwCompEngine::Compressor::Vca<float> compressor;
+
+    juce::StringArray oversamplingChoices;
+
+    juce::dsp::IIR::Filter<float> liftFilterL, liftFilterR;
+    juce::dsp::IIR::Filter<float> sideChainFilterL;
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
+
+    juce::AudioBuffer<float> dryBuffer, sideChainBuffer;
+
+    int lastOversamplingIndex = -1;
+
+    static constexpr int numOversamplingFactors = 3;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<float>>, numOversamplingFactors> oversamplers,
+        sideChainOversamplers, dryOversamplers;
+
+    std::unique_ptr<PeakFollower> outputFollowerL, outputFollowerR;
+
+    juce::dsp::Gain<float> inputGain, makeupGain, dryGain, wetGain;
+
+    std::atomic<float>* knob2Value = nullptr;
+    std::atomic<float>* knob7Value = nullptr;
+    std::atomic<float>* knob3Value = nullptr;
+    std::atomic<float>* knob1Value = nullptr;
+    std::atomic<float>* knob4Value = nullptr;
+    std::atomic<float>* knob5Value = nullptr;
+    std::atomic<float>* knob6Value = nullptr;
+    std::atomic<float>* knob8Value = nullptr;
+    std::atomic<float>* knob9Value = nullptr;
+    std::atomic<float>* osValue = nullptr;
+    std::atomic<float>* autoGainValue = nullptr;
+    std::atomic<float>* sideChainValue = nullptr;
+    std::atomic<float>* transXValue = nullptr;
+
+private:
+    /** Runs the whole chain on a block no longer than the prepared size. */
+    void processChunk (juce::AudioBuffer<float>& buffer);
+
+    /** Latency report and compressor rate for an oversampling index 0 to 3. */
+    void applyOversamplingIndex (int index);
+
+    /** Computes the side-chain and Lift bell coefficients into the filters'
+        existing coefficient storage, so the audio thread never allocates. */
+    void updateFilterCoefficients (int sideChainPosition, float liftGain);
+
+    /** Brings back finite state after non-finite or overflowing samples. */
+    void recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer);
+
+    void publishOutputLevels (const juce::AudioBuffer<float>& buffer);
+    void updateNeedle();
+
+    int preparedBlockSize = 0;
+    int preparedChannels = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessor)
+};

@@ -1,0 +1,263 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace QwCompEngine
+{
+
+/** Polymorphic base of the engine's processors; holds no data. */
+template <typename SampleType>
+class Processor
+{
+public:
+    virtual ~Processor() = default;
+};
+
+namespace Compressor
+{
+
+/** One-pole coefficient that covers 99 % of a step after timeMs at sampleRate
+    (4.6051702 is ln 100). The product timeMs * sampleRate is formed first. */
+inline float timeToCoefficient (float timeMs, float sampleRate) noexcept
+{
+    return 1.0f - std::exp (-4.6051702f / (timeMs * sampleRate * 0.001f));
+}
+
+/** Coefficient of the 200 ms crest-factor envelopes. */
+inline float crestCoefficientFor (float sampleRate) noexcept
+{
+    return 1.0f - std::exp (-4.6051702f / (0.2f * sampleRate));
+}
+
+/** A one-pole glide that snaps exactly onto its target once single precision
+    stops it moving (a step lands on the value held two steps earlier). */
+struct StallSnapSmoother
+{
+    float target;
+    float current;
+    float coefficient;
+    float previous;
+
+    float step() noexcept
+    {
+        const float next = current + (target - current) * coefficient;
+
+        if (next == previous)
+        {
+            previous = target;
+            current = target;
+        }
+        else
+        {
+            previous = current;
+            current = next;
+        }
+
+        return current;
+    }
+};
+
+/** Everything the VCA core remembers between sample frames. */
+struct VcaState
+{
+    float sampleRate = 44100.0f;
+    float gainChangeDb = 0.0f;
+    bool sideChain = false;
+    bool autoRelease = false;
+    float levelFloorDb = -96.0f;
+    float crestCoefficient = crestCoefficientFor (44100.0f);
+    float peakSquared = 0.0f;
+    float meanSquared = 0.0f;
+    float attackCoefficient = 1.0f;
+    float releaseCoefficient = timeToCoefficient (100.0f, 44100.0f);
+    float gainReductionDb = 0.0f;
+    StallSnapSmoother ratioSmoother { 2.0f, 2.0f, timeToCoefficient (30.0f, 44100.0f), 2.0f };
+    StallSnapSmoother thresholdSmoother { 0.0f, 0.0f, timeToCoefficient (30.0f, 44100.0f), 0.0f };
+    StallSnapSmoother outputGainSmoother { 1.0f, 1.0f, timeToCoefficient (20.0f, 44100.0f), 1.0f };
+    StallSnapSmoother powerSmoother { 0.0f, 0.0f, 1.0f, 0.0f };
+};
+
+//==============================================================================
+/** Feed-forward hard-knee VCA compressor working one sample frame at a time.
+
+    The detector hears the mean of the rectified program samples, or a
+    side-chain sample handed in by the caller. The reduction in dB glides with
+    attack and release coefficients (or an automatic, crest-factor-driven
+    release), and the frame is scaled in place by the reduction and by the
+    core's own smoothed output gain. Single precision throughout.
+*/
+template <typename SampleType>
+class Vca final : public Processor<SampleType>
+{
+public:
+    Vca() : state (std::make_unique<VcaState>()) {}
+    ~Vca() override = default;
+
+    Vca (const Vca&) = delete;
+    Vca& operator= (const Vca&) = delete;
+
+    /** Re-derives the time constants for a new rate and clears the crest
+        envelopes; the reduction and the smoothed values carry on. */
+    virtual void init (float sampleRateHz)
+    {
+        auto& s = *state;
+        s.sampleRate = sampleRateHz;
+        s.ratioSmoother.coefficient = timeToCoefficient (30.0f, sampleRateHz);
+        s.thresholdSmoother.coefficient = timeToCoefficient (30.0f, sampleRateHz);
+        s.outputGainSmoother.coefficient = timeToCoefficient (20.0f, sampleRateHz);
+        s.crestCoefficient = crestCoefficientFor (sampleRateHz);
+        s.peakSquared = 0.0f;
+        s.meanSquared = 0.0f;
+    }
+
+    /** Processes one sample; the detector hears |sample| unless side chain is on. */
+    virtual void processMono (SampleType& sample, SampleType sideChainSample)
+    {
+        SampleType copy = sample;
+        processStereo (sample, copy, sideChainSample);
+    }
+
+    /** Processes one stereo frame in place. */
+    virtual void processStereo (SampleType& left, SampleType& right, SampleType sideChainSample)
+    {
+        auto& s = *state;
+
+        // 1. detector
+        const float x = s.sideChain ? std::abs (sideChainSample)
+                                    : (std::abs (left) + std::abs (right)) * 0.5f;
+        const float sq = x * x;
+
+        // 2. crest envelopes: instant rise, 200 ms fall for the peak; 200 ms mean
+        s.peakSquared = std::max (sq, s.peakSquared + (sq - s.peakSquared) * s.crestCoefficient);
+        s.meanSquared = s.meanSquared + (sq - s.meanSquared) * s.crestCoefficient;
+
+        // 3, 4. level in dB, held at the floor for silence
+        s.powerSmoother.target = sq;
+        const float p = s.powerSmoother.step();
+        const float r = std::sqrt (std::max (0.0f, p));
+        const float levelDb = r < floorAmplitude (s.levelFloorDb) ? s.levelFloorDb
+                                                                   : 20.0f * std::log10 (r);
+
+        // 5, 6. hard-knee gain computer
+        const float thresholdDb = s.thresholdSmoother.step();
+        const float ratio = s.ratioSmoother.step();
+        const float slope = 1.0f - 1.0f / ratio;
+        const float over = (levelDb - thresholdDb) * slope;
+        const float targetDb = over >= 0.0f ? over : 0.0f;
+
+        // 7. attack / release envelope
+        if (targetDb != s.gainReductionDb)
+        {
+            const float c = targetDb > s.gainReductionDb ? s.attackCoefficient : s.releaseCoefficient;
+            s.gainReductionDb = s.gainReductionDb + (targetDb - s.gainReductionDb) * c;
+        }
+
+        // 8. automatic release from the crest factor, effective next frame
+        if (s.autoRelease)
+            adaptRelease (s);
+
+        // 9, 10, 11. apply
+        s.gainChangeDb = -s.gainReductionDb;
+        const float g = std::pow (10.0f, s.gainReductionDb / -20.0f);
+        left = left * g;
+        right = right * g;
+
+        const float o = s.outputGainSmoother.step();
+        left = left * o;
+        right = right * o;
+    }
+
+    /** Makes the detector hear the side-chain argument instead of the program. */
+    virtual void setSideChain (bool on) { state->sideChain = on; }
+
+    //==============================================================================
+    /** Target ratio (2, 4, 10 or 100 from the processor); glides over 30 ms. */
+    void setRatio (float ratio) noexcept { state->ratioSmoother.target = ratio; }
+
+    /** Target threshold in dB; glides over 30 ms. */
+    void setThreshold (float thresholdDb) noexcept { state->thresholdSmoother.target = thresholdDb; }
+
+    void setAttack (float attackMs) noexcept
+    {
+        state->attackCoefficient = timeToCoefficient (attackMs, state->sampleRate);
+    }
+
+    void setRelease (float releaseMs) noexcept
+    {
+        state->autoRelease = false;
+        state->releaseCoefficient = timeToCoefficient (releaseMs, state->sampleRate);
+    }
+
+    /** Automatic release, adapting from 100 ms within each block. */
+    void setAutoRelease() noexcept
+    {
+        state->autoRelease = true;
+        state->releaseCoefficient = timeToCoefficient (100.0f, state->sampleRate);
+    }
+
+    /** Target output gain of the core as a linear factor; glides over 20 ms. */
+    void setOutputGain (float gain) noexcept { state->outputGainSmoother.target = gain; }
+
+    /** Gain change of the last processed frame: 0 or negative dB. */
+    float getGainChangeDb() const noexcept { return state->gainChangeDb; }
+
+    /** True when overflowing or non-finite samples have left a memory of the
+        core infinite or NaN. */
+    bool hasNonFiniteState() const noexcept
+    {
+        const auto& s = *state;
+        return ! (std::isfinite (s.gainReductionDb) && std::isfinite (s.peakSquared)
+                  && std::isfinite (s.meanSquared) && std::isfinite (s.powerSmoother.current)
+                  && std::isfinite (s.powerSmoother.previous) && std::isfinite (s.releaseCoefficient));
+    }
+
+    /** Returns the signal memories to silence when they are no longer finite;
+        settings and finite values are kept. */
+    void clearNonFiniteState() noexcept
+    {
+        if (! hasNonFiniteState())
+            return;
+
+        auto& s = *state;
+        s.gainReductionDb = 0.0f;
+        s.gainChangeDb = 0.0f;
+        s.peakSquared = 0.0f;
+        s.meanSquared = 0.0f;
+        s.powerSmoother = { 0.0f, 0.0f, 1.0f, 0.0f };
+
+        if (! std::isfinite (s.releaseCoefficient))
+            s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
+    }
+
+    /** Read access for tests and displays. */
+    const VcaState& getState() const noexcept { return *state; }
+
+private:
+    static float floorAmplitude (float floorDb) noexcept
+    {
+        // The floor is always -96 dB in practice: spare the per-sample power.
+        static const float defaultFloor = std::pow (10.0f, -96.0f / 20.0f);
+        return floorDb == -96.0f ? defaultFloor : std::pow (10.0f, floorDb / 20.0f);
+    }
+
+    static void adaptRelease (VcaState& s) noexcept
+    {
+        if (! (s.meanSquared > 0.0f && s.gainReductionDb > 0.0f))
+            return;
+
+        const float crestDb = 20.0f * std::log10 (std::max (1e-10f, std::sqrt (s.peakSquared / s.meanSquared)));
+
+        if (crestDb > 0.0f)
+        {
+            const float releaseMs = std::max (12.0f, std::min (2400.0f, 1000.0f * s.gainReductionDb / (crestDb + 1.0f)));
+            s.releaseCoefficient = timeToCoefficient (releaseMs, s.sampleRate);
+        }
+    }
+
+    std::unique_ptr<VcaState> state;
+};
+
+} // namespace Compressor
+} // namespace QwCompEngine

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "PluginProcessor.h"
+TEST (Smoke, constructs) { OrvidAudioProcessor p; EXPECT_EQ (p.getName(), "HexalonV3"); }
