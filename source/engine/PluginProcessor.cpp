@@ -2,6 +2,7 @@
 
 #include "ParameterIDs.h"
 #include "StateBlob.h"
+#include "TransX.h"
 
 namespace
 {
@@ -51,13 +52,6 @@ namespace
     constexpr float coreOutputGain = 1.12201846f; // +1 dB
     constexpr double gainRampSeconds = 0.02;
 
-    /** TRANS X: (4 / pi) * atan (v); unity at 1, +2.1 dB for small signals,
-        approaching 2 for large ones. */
-    inline float transX (float v) noexcept
-    {
-        return 2.0f * (std::atan (v) * 0.63661975f);
-    }
-
     /** Compresses n frames in place; right is null for a mono processor. */
     void compressFrames (QwCompEngine::Compressor::Vca<float>& compressor,
                          float* left, float* right, const float* sideChain, int numFrames,
@@ -72,8 +66,8 @@ namespace
 
                 if (transXOn)
                 {
-                    right[i] = transX (right[i]);
-                    left[i] = transX (left[i]);
+                    right[i] = transXSaturate (right[i]);
+                    left[i] = transXSaturate (left[i]);
                 }
             }
         }
@@ -85,7 +79,7 @@ namespace
                 compressor.processMono (left[i], sideChainOn ? sc : 0.0f);
 
                 if (transXOn)
-                    left[i] = transX (left[i]);
+                    left[i] = transXSaturate (left[i]);
             }
         }
     }
@@ -119,6 +113,7 @@ OrvidAudioProcessor::OrvidAudioProcessor()
       liftFilterR (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
 {
     parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, StateIDs::treeType, generateLayout());
+    presetManager = std::make_unique<ProcessorPresetManager> (*this, *parameterState);
 
     auto& state = *parameterState;
     knob2Value = state.getRawParameterValue (ParameterIDs::input);
@@ -544,13 +539,18 @@ void OrvidAudioProcessor::publishOutputLevels (const juce::AudioBuffer<float>& b
     }
 }
 
-void OrvidAudioProcessor::updateNeedle()
+float OrvidAudioProcessor::needlePositionFor (float gainChangeDb)
 {
-    const double gc = compressor.getGainChangeDb();
-    const double g = std::pow (10.0, (gc - 2.15) / 20.0);
+    // A fit of the meter's scale: 0.742 at rest, lower with more reduction.
+    const double g = std::pow (10.0, ((double) gainChangeDb - 2.15) / 20.0);
     const double g2 = g * g, g3 = g2 * g, g4 = g3 * g, g5 = g4 * g;
     const auto p = (float) (0.000265126 + 0.3941142 * g + 1.47376 * g2 - 2.784559 * g3 + 3.744436 * g4 - 1.828593 * g5);
-    const float target = p < 0.0f ? 0.0f : juce::jmin (p, 1.0f) * 0.15f;
+    return p < 0.0f ? 0.0f : juce::jmin (p, 1.0f);
+}
+
+void OrvidAudioProcessor::updateNeedle()
+{
+    const float target = needlePositionFor (compressor.getGainChangeDb()) * 0.15f;
     needleValue.store (0.85f * needleValue.load() + target);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "PeakFollower.h"
+#include "PresetBox.h"
 #include "Vca.h"
 
 //==============================================================================
@@ -62,6 +63,10 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    /** Where the gain-reduction needle settles (0 to 1) for a steady gain
+        change in dB (0 or negative). */
+    static float needlePositionFor (float gainChangeDb);
+
     /** The thirteen host parameters, in host order. */
     juce::AudioProcessorValueTreeState::ParameterLayout generateLayout();
 
@@ -78,6 +83,7 @@ public:
     juce::dsp::IIR::Filter<float> sideChainFilterL;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
+    std::unique_ptr<ProcessorPresetManager> presetManager;
 
     juce::AudioBuffer<float> dryBuffer, sideChainBuffer;
 

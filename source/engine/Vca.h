@@ -231,6 +231,13 @@ public:
             s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
     }
 
+    /** Automatic release time: longer for deeper reduction, shorter for
+        peakier material, kept within 12 ms .. 2400 ms. */
+    static float automaticReleaseMs (float gainReductionDb, float crestDb) noexcept
+    {
+        return std::max (12.0f, std::min (2400.0f, 1000.0f * gainReductionDb / (crestDb + 1.0f)));
+    }
+
     /** Read access for tests and displays. */
     const VcaState& getState() const noexcept { return *state; }
 
@@ -250,10 +257,7 @@ private:
         const float crestDb = 20.0f * std::log10 (std::max (1e-10f, std::sqrt (s.peakSquared / s.meanSquared)));
 
         if (crestDb > 0.0f)
-        {
-            const float releaseMs = std::max (12.0f, std::min (2400.0f, 1000.0f * s.gainReductionDb / (crestDb + 1.0f)));
-            s.releaseCoefficient = timeToCoefficient (releaseMs, s.sampleRate);
-        }
+            s.releaseCoefficient = timeToCoefficient (automaticReleaseMs (s.gainReductionDb, crestDb), s.sampleRate);
     }
 
     std::unique_ptr<VcaState> state;

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "ProcessorFixture.h"
+#include "TransX.h"
+
+using namespace ParameterIDs;
+
+namespace
+{
+    juce::AudioBuffer<float> noiseBlock (int channels, int samples, juce::Random& random, float amplitude = 0.5f)
+    {
+        juce::AudioBuffer<float> buffer (channels, samples);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < samples; ++i)
+                buffer.setSample (c, i, amplitude * (random.nextFloat() * 2.0f - 1.0f));
+        return buffer;
+    }
+
+    bool isFinite (const juce::AudioBuffer<float>& buffer)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (buffer.getSample (c, i)))
+                    return false;
+        return true;
+    }
+
+    double rmsDb (const juce::AudioBuffer<float>& buffer, int channel)
+    {
+        return juce::Decibels::gainToDecibels ((double) buffer.getRMSLevel (channel, 0, buffer.getNumSamples()));
+    }
+
+    /** Latency JUCE's oversampler of our kind reports for an order. */
+    int oversamplerLatency (int order, double rate, int blockSize)
+    {
+        juce::dsp::Oversampling<float> o (2, (size_t) order, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        o.initProcessing ((size_t) blockSize);
+        juce::ignoreUnused (rate);
+        return (int) o.getLatencyInSamples();
+    }
+} // namespace
+
+TEST (AudioPath, MixBlendsProcessedAndDryPathsAlignedAtEveryOversampling)
+{
+    // With the compressor idle (threshold far above the signal) the wet path
+    // is the dry path through +1 dB of core gain, so mixes are predictable.
+    for (int os = 0; os <= 3; ++os)
+    {
+        for (float mixPercent : { 0.0f, 50.0f, 100.0f })
+        {
+            SCOPED_TRACE (juce::String ("os ") + juce::String (os) + " mix " + juce::String (mixPercent));
+            ProcessorFixture f;
+            f.set (oversampling, (float) os);
+            f.set (mix, mixPercent);
+            f.prepare (48000.0, 512);
+
+            const auto out = f.runSine (0.1f, 200.0f, 40);
+            const float coreGain = 1.12201846f;
+            const float expected = 0.1f * (mixPercent / 100.0f + (1.0f - mixPercent / 100.0f) * coreGain);
+
+            // Aligned paths add coherently: the peak is the weighted sum.
+            EXPECT_NEAR (peakOf (out, 0), expected, 0.003f);
+            EXPECT_NEAR (peakOf (out, 1), expected, 0.003f);
+        }
+    }
+}
+
+TEST (AudioPath, DryPathCarriesTheOversamplingDelay)
+{
+    ProcessorFixture f;
+    f.set (oversampling, 3.0f);
+    f.set (mix, 100.0f);
+    f.prepare (48000.0, 256);
+    const auto latency = f.processor->getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    // An impulse after the fade-in comes out at the reported latency.
+    juce::AudioBuffer<float> silent (2, 256);
+    for (int b = 0; b < 20; ++b)
+    {
+        silent.clear();
+        f.process (silent);
+    }
+
+    juce::AudioBuffer<float> impulse (2, 256);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    f.process (impulse);
+
+    int peakIndex = 0;
+    for (int i = 1; i < 256; ++i)
+        if (std::abs (impulse.getSample (0, i)) > std::abs (impulse.getSample (0, peakIndex)))
+            peakIndex = i;
+
+    EXPECT_NEAR (peakIndex, latency, 2);
+}
+
+TEST (AudioPath, BypassLeavesAudioMetersAndNeedleAlone)
+{
+    ProcessorFixture f;
+    f.set (threshold, 20.0f);
+    f.prepare();
+    f.runSine (0.5f, 1000.0f, 20);
+
+    f.processor->bypassed = true;
+    const auto levelL = f.processor->outputLevelL.value.load();
+    const auto levelR = f.processor->outputLevelR.value.load();
+    const auto needle = f.processor->needleValue.load();
+    const auto reduction = f.processor->compressor.getGainChangeDb();
+
+    juce::Random random (1);
+    auto block = noiseBlock (2, 512, random);
+    const juce::AudioBuffer<float> original (block);
+    f.process (block);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ (block.getSample (c, i), original.getSample (c, i));
+
+    EXPECT_EQ (f.processor->outputLevelL.value.load(), levelL);
+    EXPECT_EQ (f.processor->outputLevelR.value.load(), levelR);
+    EXPECT_EQ (f.processor->needleValue.load(), needle);
+    EXPECT_EQ (f.processor->compressor.getGainChangeDb(), reduction);
+}
+
+TEST (AudioPath, AutoMakeupAddsATenthOfTheStaticReduction)
+{
+    struct Case { float ratioPosition, thresholdDb, inputDb, makeupDb, expectedDb; bool autoGainOn; };
+    const Case cases[] = {
+        { 3.0f, 10.0f, 0.0f, 0.0f, 0.9f, true },    // 0.1 * 0.9 * 10
+        { 1.0f, 10.0f, 0.0f, 0.0f, 0.5f, true },
+        { 4.0f, 20.0f, 4.0f, 2.0f, 2.0f + 0.1f * 0.99f * 24.0f, true },
+        { 3.0f, 10.0f, 0.0f, 0.0f, 0.0f, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorFixture f;
+        f.set (ratio, c.ratioPosition);
+        f.set (threshold, c.thresholdDb);
+        f.set (input, c.inputDb);
+        f.set (makeup, c.makeupDb);
+        f.set (autoGain, c.autoGainOn ? 1.0f : 0.0f);
+        f.prepare();
+        f.runSine (0.01f, 100.0f, 1);
+        EXPECT_NEAR (f.processor->makeupGain.getGainDecibels(), c.expectedDb, 1e-3f);
+    }
+}
+
+TEST (AudioPath, SideChainLowersTheThresholdAndListensToTheLeftInputOnly)
+{
+    for (bool loudLeft : { true, false })
+    {
+        ProcessorFixture f;
+        f.set (sideChain, 1.0f);
+        f.set (threshold, 10.0f);
+        f.prepare();
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int b = 0; b < 40; ++b)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                const float s = 0.5f * std::sin (0.05f * (float) (b * 512 + i));
+                buffer.setSample (0, i, loudLeft ? s : 0.0f);
+                buffer.setSample (1, i, loudLeft ? 0.0f : s);
+            }
+            f.process (buffer);
+        }
+
+        EXPECT_EQ (f.processor->compressor.getState().thresholdSmoother.target, -20.0f);
+        if (loudLeft)
+            EXPECT_LT (f.processor->compressor.getGainChangeDb(), -1.0f);
+        else
+            EXPECT_EQ (f.processor->compressor.getGainChangeDb(), 0.0f) << "the right input never reaches the detector";
+    }
+}
+
+TEST (AudioPath, LiftBellBoostsItsFrequencyBySixDecibelsAtFullSetting)
+{
+    struct Case { float position, liftHz; };
+    for (auto c : { Case { 1.0f, 40.0f }, Case { 3.0f, 80.0f }, Case { 5.0f, 150.0f } })
+    {
+        double levels[2] {};
+        for (int k = 0; k < 2; ++k)
+        {
+            ProcessorFixture f;
+            f.set (sideChainFilter, c.position);
+            f.set (lift, k == 0 ? 1.0f : 2.0f);
+            f.prepare (48000.0, 480);
+            levels[k] = rmsDb (f.runSine (0.05f, c.liftHz, 200, 480), 0);
+        }
+        EXPECT_NEAR (levels[1] - levels[0], 6.02, 0.1) << c.liftHz << " Hz";
+    }
+}
+
+TEST (AudioPath, TransXSaturatorCurve)
+{
+    struct Case { float in, out; };
+    for (auto c : { Case { 0.0f, 0.0f }, Case { 1.0f, 1.0f }, Case { 0.5f, 0.5903f }, Case { 10.0f, 1.8731f }, Case { -10.0f, -1.8731f } })
+        EXPECT_NEAR (transXSaturate (c.in), c.out, 1e-4f) << c.in;
+}
+
+TEST (AudioPath, TransXRaisesQuietSignalsByAbout2dB)
+{
+    double levels[2] {};
+    for (int k = 0; k < 2; ++k)
+    {
+        ProcessorFixture f;
+        f.set (transX, (float) k);
+        f.prepare();
+        levels[k] = rmsDb (f.runSine (0.01f, 1000.0f, 40), 0);
+    }
+    EXPECT_NEAR (levels[1] - levels[0], 20.0 * std::log10 (4.0 / juce::MathConstants<double>::pi), 0.01);
+}
+
+TEST (AudioPath, LatencyAndCompressorRateFollowTheOversamplingChoice)
+{
+    ProcessorFixture f;
+    f.prepare (48000.0, 512);
+    EXPECT_EQ (f.processor->getLatencySamples(), 0);
+    EXPECT_EQ (f.processor->compressor.getState().sampleRate, 48000.0f);
+
+    for (int os : { 2, 3, 0, 1, 2 })
+    {
+        const auto reduction = f.processor->compressor.getGainChangeDb();
+        f.set (oversampling, (float) os);
+        f.runSine (0.5f, 1000.0f, 1);
+        const auto expectedLatency = os == 0 ? 0 : oversamplerLatency (os, 48000.0, 512);
+        EXPECT_EQ (f.processor->getLatencySamples(), expectedLatency) << "os " << os;
+        EXPECT_EQ (f.processor->compressor.getState().sampleRate, 48000.0f * (float) (1 << os));
+        EXPECT_EQ (f.processor->compressor.getState().ratioSmoother.coefficient,
+                   QwCompEngine::Compressor::timeToCoefficient (30.0f, 48000.0f * (float) (1 << os)));
+        juce::ignoreUnused (reduction);
+    }
+
+    // Prepared with "4x": the compressor starts at 192 kHz.
+    ProcessorFixture g;
+    g.set (oversampling, 2.0f);
+    g.prepare (48000.0, 512);
+    EXPECT_EQ (g.processor->compressor.getState().sampleRate, 192000.0f);
+    EXPECT_EQ (g.processor->getLatencySamples(), oversamplerLatency (2, 48000.0, 512));
+    EXPECT_GT (g.processor->getLatencySamples(), 0);
+}
+
+TEST (AudioPath, OutputFadesInOnlyAfterTheFirstPreparation)
+{
+    ProcessorFixture f;
+    f.prepare (48000.0, 2048);
+
+    juce::AudioBuffer<float> dc (2, 2048);
+    auto fill = [&dc] { for (int c = 0; c < 2; ++c) juce::FloatVectorOperations::fill (dc.getWritePointer (c), 0.01f, 2048); };
+
+    fill();
+    f.process (dc);
+    EXPECT_NEAR (dc.getSample (0, 0), 0.0f, 1e-5f);
+    EXPECT_LT (dc.getSample (0, 480), dc.getSample (0, 959));
+    const float settled = dc.getSample (0, 2000);
+    EXPECT_GT (settled, 0.01f);
+
+    f.prepare (48000.0, 2048);
+    fill();
+    f.process (dc);
+    EXPECT_NEAR (dc.getSample (0, 0), settled, 0.0005f) << "a second preparation must not fade";
+}
+
+TEST (AudioPath, NeedleRestsAndFallsWithReduction)
+{
+    struct Case { float gainChangeDb, position; };
+    for (auto c : { Case { 0.0f, 0.741922f }, Case { -1.0f, 0.629f }, Case { -3.0f, 0.453f }, Case { -6.0f, 0.2843f },
+                    Case { -10.0f, 0.158f }, Case { -20.0f, 0.0388f } })
+        EXPECT_NEAR (OrvidAudioProcessor::needlePositionFor (c.gainChangeDb), c.position, 0.001f) << c.gainChangeDb;
+
+    ProcessorFixture f;
+    f.prepare();
+    juce::AudioBuffer<float> silence (2, 64);
+    float previous = 0.0f;
+    for (int b = 0; b < 200; ++b)
+    {
+        silence.clear();
+        f.process (silence);
+        const float now = f.processor->needleValue.load();
+        ASSERT_GE (now, previous);
+        previous = now;
+    }
+    EXPECT_NEAR (f.processor->needleValue.load(), 0.7419f, 1e-4f);
+}
+
+TEST (AudioPath, OutputLevelFollowsPeaksAndFallsIn100ms)
+{
+    PeakFollower follower;
+    follower.prepare (48000.0f);
+    EXPECT_EQ (follower.process (1.0f), 1.0f);
+    float level = 0.0f;
+    for (int i = 0; i < 4800; ++i)
+        level = follower.process (0.0f);
+    EXPECT_NEAR (level, 0.368f, 0.002f);
+
+    ProcessorFixture mono (1);
+    mono.prepare();
+    mono.runSine (0.3f, 1000.0f, 10);
+    EXPECT_GT (mono.processor->outputLevelL.value.load(), 0.3f);
+    EXPECT_EQ (mono.processor->outputLevelR.value.load(), mono.processor->outputLevelL.value.load());
+}
+
+TEST (AudioPath, MonoProcessorCompressesChannelZero)
+{
+    for (int os : { 0, 3 })
+    {
+        ProcessorFixture f (1);
+        f.set (oversampling, (float) os);
+        f.set (threshold, 20.0f);
+        f.set (ratio, 4.0f);
+        f.prepare();
+        const auto out = f.runSine (0.5f, 500.0f, 60);
+        EXPECT_EQ (out.getNumChannels(), 1);
+        EXPECT_LT (f.processor->compressor.getGainChangeDb(), -10.0f);
+        EXPECT_TRUE (isFinite (out));
+        EXPECT_LT (peakOf (out, 0), 0.3f);
+    }
+}
+
+TEST (AudioPath, ZeroLengthBlocksPassAndStepTheNeedle)
+{
+    ProcessorFixture f;
+    f.prepare();
+    f.runSine (0.5f, 1000.0f, 4);
+    const auto level = f.processor->outputLevelL.value.load();
+    const auto needle = f.processor->needleValue.load();
+
+    juce::AudioBuffer<float> empty (2, 0);
+    f.process (empty);
+    EXPECT_EQ (f.processor->outputLevelL.value.load(), level);
+    EXPECT_NE (f.processor->needleValue.load(), needle);
+}
+
+TEST (AudioPath, OversizedBlocksMatchTheSlicesAHostWouldSend)
+{
+    for (int os : { 0, 2 })
+    {
+        ProcessorFixture whole, sliced;
+        for (auto* f : { &whole, &sliced })
+        {
+            f->set (oversampling, (float) os);
+            f->set (threshold, 15.0f);
+            f->set (ratio, 3.0f);
+            f->prepare (44100.0, 128);
+        }
+
+        juce::Random random (7);
+        auto big = noiseBlock (2, 128 * 3 + 50, random);
+        juce::AudioBuffer<float> pieces (big);
+        whole.process (big);
+
+        for (int start = 0; start < pieces.getNumSamples(); start += 128)
+        {
+            juce::AudioBuffer<float> slice (pieces.getArrayOfWritePointers(), 2, start, juce::jmin (128, pieces.getNumSamples() - start));
+            sliced.process (slice);
+        }
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < big.getNumSamples(); ++i)
+                ASSERT_EQ (big.getSample (c, i), pieces.getSample (c, i)) << "os " << os << " sample " << i;
+    }
+}
+
+TEST (AudioPath, RecoversFromNonFiniteAndHugeInput)
+{
+    const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f, -3.0e38f };
+
+    for (int os = 0; os <= 3; ++os)
+    {
+        for (float bad : poison)
+        {
+            SCOPED_TRACE (juce::String ("os ") + juce::String (os) + " value " + juce::String (bad));
+            ProcessorFixture f;
+            f.set (oversampling, (float) os);
+            f.set (threshold, 10.0f);
+            f.set (lift, 2.0f);
+            f.set (release, 6.0f);
+            f.prepare (48000.0, 256);
+            f.runSine (0.3f, 440.0f, 10, 256);
+
+            juce::Random random (3);
+            auto block = noiseBlock (2, 256, random);
+            block.setSample (0, 17, bad);
+            block.setSample (1, 100, bad);
+            f.process (block);
+
+            f.runSine (0.3f, 440.0f, 2, 256);
+            const auto after = f.runSine (0.3f, 440.0f, 1, 256);
+            EXPECT_TRUE (isFinite (after));
+            EXPECT_GT (peakOf (after, 0), 0.05f) << "audio must come back, not stay silent";
+            EXPECT_TRUE (std::isfinite (f.processor->needleValue.load()));
+            EXPECT_TRUE (std::isfinite (f.processor->outputLevelL.value.load()));
+        }
+    }
+}
+
+TEST (AudioPath, ProcessBlockNeverAllocates)
+{
+    for (int channels : { 1, 2 })
+    {
+        for (int os = 0; os <= 3; ++os)
+        {
+            ProcessorFixture f (channels);
+            f.set (oversampling, (float) os);
+            f.set (threshold, 10.0f);
+            f.set (autoGain, 1.0f);
+            f.set (sideChain, 1.0f);
+            f.set (transX, 1.0f);
+            f.set (release, 6.0f);
+            f.prepare (48000.0, 512);
+
+            juce::Random random (11);
+            std::vector<juce::AudioBuffer<float>> blocks;
+            for (int size : { 512, 1, 17, 0, 333, 512, 1500 })
+                blocks.push_back (noiseBlock (channels, size, random));
+
+            juce::MidiBuffer midi;
+            std::size_t allocations = 0;
+            for (int round = 0; round < 4; ++round)
+            {
+                // Parameter changes between blocks, including the oversampling choice.
+                f.set (oversampling, (float) ((os + round) % 4));
+                f.set (sideChainFilter, (float) (1 + round));
+                f.set (ratio, (float) (1 + round));
+
+                for (auto& block : blocks)
+                {
+                    ScopedAllocationCounter counter;
+                    f.processor->processBlock (block, midi);
+                    allocations += counter.count();
+                }
+            }
+            EXPECT_EQ (allocations, 0u) << channels << " channel(s), os " << os;
+        }
+    }
+}

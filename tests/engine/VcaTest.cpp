@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "Vca.h"
+
+#include <cmath>
+
+using QwCompEngine::Compressor::StallSnapSmoother;
+using QwCompEngine::Compressor::timeToCoefficient;
+using Vca = QwCompEngine::Compressor::Vca<float>;
+
+namespace
+{
+    /** Runs n frames of a constant stereo signal, returning the last left sample. */
+    float runConstant (Vca& vca, float value, int n, float sideChain = 0.0f)
+    {
+        float left = value;
+        for (int i = 0; i < n; ++i)
+        {
+            left = value;
+            float right = value;
+            vca.processStereo (left, right, sideChain);
+        }
+        return left;
+    }
+} // namespace
+
+TEST (Vca, StartsWithTheValuesFor44100Hz)
+{
+    Vca vca;
+    const auto& s = vca.getState();
+    EXPECT_EQ (s.sampleRate, 44100.0f);
+    EXPECT_NEAR (s.crestCoefficient, 0.000522017f, 1e-9f);
+    EXPECT_NEAR (s.releaseCoefficient, 0.00104374f, 1e-8f);
+    EXPECT_NEAR (s.ratioSmoother.coefficient, 0.0034748f, 1e-7f);
+    EXPECT_NEAR (s.outputGainSmoother.coefficient, 0.0052077f, 1e-7f);
+    EXPECT_EQ (s.ratioSmoother.current, 2.0f);
+    EXPECT_EQ (s.attackCoefficient, 1.0f);
+}
+
+TEST (Vca, StaticCurveSettlesOnTheHardKneeReduction)
+{
+    // 0.5 is -6.02 dB; 13.98 dB over a -20 dB threshold at 4:1 is 10.48 dB.
+    Vca vca;
+    vca.setThreshold (-20.0f);
+    vca.setRatio (4.0f);
+    const float out = runConstant (vca, 0.5f, 44100);
+
+    const float expectedReductionDb = (20.0f * std::log10 (0.5f) + 20.0f) * 0.75f;
+    EXPECT_NEAR (expectedReductionDb, 10.48f, 0.01f);
+    EXPECT_NEAR (vca.getState().gainReductionDb, expectedReductionDb, 1e-3f);
+    EXPECT_NEAR (vca.getGainChangeDb(), -expectedReductionDb, 1e-3f);
+    EXPECT_NEAR (out, 0.5f * std::pow (10.0f, -expectedReductionDb / 20.0f), 1e-5f);
+}
+
+TEST (Vca, MonoMatchesStereoWithTheSameSampleOnBothSides)
+{
+    Vca mono, stereo;
+    for (auto* v : { &mono, &stereo })
+    {
+        v->setThreshold (-30.0f);
+        v->setRatio (10.0f);
+        v->setAttack (1.0f);
+        v->setRelease (100.0f);
+    }
+
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float x = 0.8f * std::sin ((float) i * 0.01f) * (i % 5000 < 2500 ? 1.0f : 0.05f);
+        float m = x, l = x, r = x;
+        mono.processMono (m, 0.0f);
+        stereo.processStereo (l, r, 0.0f);
+        ASSERT_EQ (m, l) << "frame " << i;
+        ASSERT_EQ (mono.getGainChangeDb(), stereo.getGainChangeDb());
+    }
+}
+
+TEST (Vca, SmootherHoldsStillAtItsTargetAndSnapsWhenItStalls)
+{
+    StallSnapSmoother resting { 0.25f, 0.25f, 0.1f, 0.25f };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (resting.step(), 0.25f);
+
+    StallSnapSmoother gliding { 1.0f, 0.0f, timeToCoefficient (30.0f, 44100.0f), 0.0f };
+    float previous = gliding.current;
+    int steps = 0;
+    while (gliding.current != gliding.target && steps < 1000000)
+    {
+        const float value = gliding.step();
+        ASSERT_GE (value, previous);
+        previous = value;
+        ++steps;
+    }
+    EXPECT_EQ (gliding.current, 1.0f) << "a stalled glide must land exactly on its target";
+    EXPECT_EQ (gliding.previous, 1.0f);
+    EXPECT_GT (steps, 1000);
+}
+
+TEST (Vca, RatioChangeGlidesOverAbout30ms)
+{
+    Vca vca;
+    vca.setThreshold (-40.0f);
+    runConstant (vca, 0.5f, 44100); // settled at 2:1
+    const float atTwo = vca.getState().gainReductionDb;
+
+    vca.setRatio (100.0f);
+    runConstant (vca, 0.5f, 1);
+    const float afterOneFrame = vca.getState().gainReductionDb;
+    const float fullJump = (20.0f * std::log10 (0.5f) + 40.0f) * (0.99f - 0.5f);
+    EXPECT_LT (afterOneFrame - atTwo, 0.2f * fullJump) << "the ratio must not jump";
+
+    runConstant (vca, 0.5f, 1323 - 1); // 30 ms
+    const float atHundred = (20.0f * std::log10 (0.5f) + 40.0f) * 0.99f;
+    const float progress = (vca.getState().ratioSmoother.current - 2.0f) / 98.0f;
+    EXPECT_NEAR (progress, 0.99f, 0.005f);
+    EXPECT_LT (vca.getState().gainReductionDb, atHundred);
+    EXPECT_GT (vca.getState().gainReductionDb, atTwo);
+}
+
+TEST (Vca, AutomaticReleaseTimeFollowsReductionAndCrestWithinLimits)
+{
+    struct Case { float reductionDb, crestDb, expectedMs; };
+    for (auto c : { Case { 6.0f, 10.0f, 545.4545f }, Case { 0.05f, 20.0f, 12.0f }, Case { 60.0f, 1.0f, 2400.0f } })
+        EXPECT_NEAR (Vca::automaticReleaseMs (c.reductionDb, c.crestDb), c.expectedMs, 0.01f);
+}
+
+TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
+{
+    Vca vca;
+    vca.setThreshold (-30.0f);
+    vca.setRatio (4.0f);
+    vca.setAutoRelease();
+    const float start = vca.getState().releaseCoefficient;
+
+    runConstant (vca, 0.05f, 44100);
+    vca.setAutoRelease();
+    EXPECT_EQ (vca.getState().releaseCoefficient, start);
+
+    // A click on a quiet bed raises the crest factor.
+    for (int i = 0; i < 100; ++i)
+    {
+        float l = i == 50 ? 1.0f : 0.05f, r = l;
+        vca.processStereo (l, r, 0.0f);
+    }
+    EXPECT_NE (vca.getState().releaseCoefficient, start);
+
+    vca.setRelease (100.0f);
+    EXPECT_FALSE (vca.getState().autoRelease);
+    EXPECT_EQ (vca.getState().releaseCoefficient, start);
+}
+
+TEST (Vca, InitChangesTimeConstantsButKeepsTheReduction)
+{
+    Vca vca;
+    vca.setThreshold (-20.0f);
+    vca.setRatio (4.0f);
+    runConstant (vca, 0.5f, 44100);
+    const auto before = vca.getState();
+
+    vca.init (192000.0f);
+    const auto& after = vca.getState();
+    EXPECT_EQ (after.gainReductionDb, before.gainReductionDb);
+    EXPECT_EQ (after.gainChangeDb, before.gainChangeDb);
+    EXPECT_EQ (after.ratioSmoother.current, before.ratioSmoother.current);
+    EXPECT_EQ (after.releaseCoefficient, before.releaseCoefficient) << "release is set again by the caller";
+    EXPECT_FLOAT_EQ (after.ratioSmoother.coefficient, timeToCoefficient (30.0f, 192000.0f));
+    EXPECT_FLOAT_EQ (after.outputGainSmoother.coefficient, timeToCoefficient (20.0f, 192000.0f));
+    EXPECT_EQ (after.peakSquared, 0.0f);
+    EXPECT_EQ (after.meanSquared, 0.0f);
+
+    float l = 0.5f, r = 0.5f;
+    vca.processStereo (l, r, 0.0f);
+    EXPECT_NEAR (vca.getState().gainReductionDb, before.gainReductionDb, 1e-3f) << "no jump across init";
+}
+
+TEST (Vca, SilenceReleasesWithTheReleaseCoefficient)
+{
+    Vca vca;
+    vca.setThreshold (-20.0f);
+    vca.setRatio (4.0f);
+    vca.setRelease (300.0f);
+    runConstant (vca, 0.5f, 44100);
+
+    float reduction = vca.getState().gainReductionDb;
+    const float c = vca.getState().releaseCoefficient;
+    for (int i = 0; i < 1000; ++i)
+    {
+        runConstant (vca, 0.0f, 1);
+        reduction = reduction + (0.0f - reduction) * c;
+        ASSERT_FLOAT_EQ (vca.getState().gainReductionDb, reduction);
+    }
+    EXPECT_GT (vca.getGainChangeDb(), -10.48f);
+    EXPECT_LT (vca.getGainChangeDb(), 0.0f);
+}
+
+TEST (Vca, SideChainWithASilentKeyBuildsNoReduction)
+{
+    Vca vca;
+    vca.setThreshold (-40.0f);
+    vca.setSideChain (true);
+    runConstant (vca, 1.0f, 10000, 0.0f);
+    EXPECT_EQ (vca.getState().gainReductionDb, 0.0f);
+
+    runConstant (vca, 0.0f, 10000, 0.5f);
+    EXPECT_GT (vca.getState().gainReductionDb, 10.0f) << "the key alone drives the detector";
+}
+
+TEST (Vca, OverflowingInputIsRecoverable)
+{
+    Vca vca;
+    runConstant (vca, 1.0e30f, 4);
+    runConstant (vca, 0.1f, 4);
+    EXPECT_TRUE (vca.hasNonFiniteState());
+
+    vca.clearNonFiniteState();
+    EXPECT_FALSE (vca.hasNonFiniteState());
+    EXPECT_TRUE (std::isfinite (runConstant (vca, 0.1f, 100)));
+}
