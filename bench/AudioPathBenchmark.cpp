@@ -53,7 +53,7 @@ namespace
         setParameter (*processor, ParameterIDs::threshold, 20.0f);
         setParameter (*processor, ParameterIDs::ratio, 2.0f);
         setParameter (*processor, ParameterIDs::attack, 3.0f);
-        setParameter (*processor, ParameterIDs::release, 6.0f);
+        setParameter (*processor, ParameterIDs::release, (float) state.range (4));
         setParameter (*processor, ParameterIDs::lift, 1.5f);
         setParameter (*processor, ParameterIDs::autoGain, 1.0f);
 
@@ -90,8 +90,8 @@ namespace
 } // namespace
 
 BENCHMARK (processBlockBenchmark)
-    ->ArgNames ({ "rate", "block", "channels", "os" })
-    ->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 }, { 1, 2 }, { 0, 1, 2, 3 } })
+    ->ArgNames ({ "rate", "block", "channels", "os", "release" })
+    ->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 }, { 1, 2 }, { 0, 1, 2, 3 }, { 3, 6 } })
     ->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)

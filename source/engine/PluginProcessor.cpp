@@ -52,36 +52,34 @@ namespace
     constexpr float coreOutputGain = 1.12201846f; // +1 dB
     constexpr double gainRampSeconds = 0.02;
 
-    /** Compresses n frames in place; right is null for a mono processor. */
+    /** Compresses n frames in place, then saturates them when TRANS X is on;
+        right is null for a mono processor. The side-chain samples are scaled
+        in place: they are not needed afterwards. */
     void compressFrames (QwCompEngine::Compressor::Vca<float>& compressor,
-                         float* left, float* right, const float* sideChain, int numFrames,
-                         float sideChainGain, bool sideChainOn, bool transXOn) noexcept
+                         float* left, float* right, float* sideChain, int numFrames,
+                         float sideChainGain, bool transXOn) noexcept
     {
-        if (right != nullptr)
+        juce::FloatVectorOperations::multiply (sideChain, sideChainGain, numFrames);
+        compressor.processBlock (left, right, sideChain, numFrames);
+
+        if (transXOn)
         {
             for (int i = 0; i < numFrames; ++i)
-            {
-                const float sc = sideChain[i] * sideChainGain;
-                compressor.processStereo (left[i], right[i], sideChainOn ? sc : 0.0f);
+                left[i] = transXSaturate (left[i]);
 
-                if (transXOn)
-                {
+            if (right != nullptr)
+                for (int i = 0; i < numFrames; ++i)
                     right[i] = transXSaturate (right[i]);
-                    left[i] = transXSaturate (left[i]);
-                }
-            }
         }
-        else
-        {
-            for (int i = 0; i < numFrames; ++i)
-            {
-                const float sc = sideChain[i] * sideChainGain;
-                compressor.processMono (left[i], sideChainOn ? sc : 0.0f);
+    }
 
-                if (transXOn)
-                    left[i] = transXSaturate (left[i]);
-            }
-        }
+    /** Runs a filter over one channel with JUCE's block loop, which keeps the
+        filter state in registers instead of re-checking it every sample. */
+    void filterInPlace (juce::dsp::IIR::Filter<float>& filter, float* samples, int numSamples) noexcept
+    {
+        float* channels[] = { samples };
+        juce::dsp::AudioBlock<float> block (channels, 1, (size_t) numSamples);
+        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
     bool allFinite (const juce::AudioBuffer<float>& buffer) noexcept
@@ -417,9 +415,7 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
     if (numSamples > 0)
     {
         auto* sideChain = sideChainBuffer.getWritePointer (0);
-
-        for (int i = 0; i < numSamples; ++i)
-            sideChain[i] = sideChainFilterL.processSample (sideChain[i]);
+        filterInPlace (sideChainFilterL, sideChain, numSamples);
 
         compressor.setSideChain (sideChainOn);
 
@@ -438,7 +434,7 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
             auto up = oversamplers[k]->processSamplesUp (mainPart);
 
             compressFrames (compressor, up.getChannelPointer (0), stereo ? up.getChannelPointer (1) : nullptr,
-                            scUp.getChannelPointer (0), (int) up.getNumSamples(), sideChainGain, sideChainOn, transXOn);
+                            scUp.getChannelPointer (0), (int) up.getNumSamples(), sideChainGain, transXOn);
 
             oversamplers[k]->processSamplesDown (mainPart);
             dryOversamplers[k]->processSamplesDown (dryPart);
@@ -446,28 +442,14 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
         else
         {
             compressFrames (compressor, buffer.getWritePointer (0), stereo ? buffer.getWritePointer (1) : nullptr,
-                            sideChain, numSamples, sideChainGain, sideChainOn, transXOn);
+                            sideChain, numSamples, sideChainGain, transXOn);
         }
 
-        // Lift bells
+        // Lift bells; the channels are independent, so each runs as a whole.
+        filterInPlace (liftFilterL, buffer.getWritePointer (0), numSamples);
+
         if (stereo)
-        {
-            auto* left = buffer.getWritePointer (0);
-            auto* right = buffer.getWritePointer (1);
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                left[i] = liftFilterL.processSample (left[i]);
-                right[i] = liftFilterR.processSample (right[i]);
-            }
-        }
-        else
-        {
-            auto* mono = buffer.getWritePointer (0);
-
-            for (int i = 0; i < numSamples; ++i)
-                mono[i] = liftFilterL.processSample (mono[i]);
-        }
+            filterInPlace (liftFilterR, buffer.getWritePointer (1), numSamples);
     }
 
     // Mix, then makeup over both parts
@@ -523,15 +505,23 @@ void OrvidAudioProcessor::publishOutputLevels (const juce::AudioBuffer<float>& b
     const auto numSamples = buffer.getNumSamples();
     const auto* left = buffer.getReadPointer (0);
 
+    // The editor reads these at most every 33 ms: follow the level locally
+    // and publish it once per block.
+    float level = 0.0f;
+
     for (int i = 0; i < numSamples; ++i)
-        outputLevelL.value.store (outputFollowerL->process (left[i]));
+        level = outputFollowerL->process (left[i]);
+
+    outputLevelL.value.store (level);
 
     if (buffer.getNumChannels() > 1)
     {
         const auto* right = buffer.getReadPointer (1);
 
         for (int i = 0; i < numSamples; ++i)
-            outputLevelR.value.store (outputFollowerR->process (right[i]));
+            level = outputFollowerR->process (right[i]);
+
+        outputLevelR.value.store (level);
     }
     else
     {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "FastMath.h"
+
 namespace QwCompEngine
 {
 
@@ -169,6 +171,138 @@ public:
         right = right * o;
     }
 
+    /** Processes a run of frames in place with the same steps as
+        processStereo (or processMono when right is null), but with the
+        logarithms and powers taken in vectorisable passes between the serial
+        smoothers; the result matches the per-frame path to within a few units of
+        single precision.
+        sideChain holds the side-chain samples, already scaled; it is only read
+        while side chain is on and may then not be null. */
+    void processBlock (SampleType* left, SampleType* right, const SampleType* sideChain, int numFrames) noexcept
+    {
+        constexpr int chunkSize = 64;
+        alignas (32) float squared[chunkSize];
+        alignas (32) float level[chunkSize];
+        alignas (32) float reduction[chunkSize];
+
+        auto& s = *state;
+        const float floorDb = s.levelFloorDb;
+        const float floorAmp = floorAmplitude (floorDb);
+
+        for (int start = 0; start < numFrames; start += chunkSize)
+        {
+            const int n = std::min (chunkSize, numFrames - start);
+            float* l = left + start;
+            float* r = right != nullptr ? right + start : nullptr;
+
+            // Squared detector value.
+            if (s.sideChain)
+            {
+                const float* sc = sideChain + start;
+                for (int i = 0; i < n; ++i)
+                    squared[i] = sc[i] * sc[i];
+            }
+            else if (r != nullptr)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float x = (std::abs (l[i]) + std::abs (r[i])) * 0.5f;
+                    squared[i] = x * x;
+                }
+            }
+            else
+            {
+                // Mono: (|x| + |x|) * 0.5 is exactly |x|.
+                for (int i = 0; i < n; ++i)
+                    squared[i] = l[i] * l[i];
+            }
+
+            // Serial: the power smoother.
+            for (int i = 0; i < n; ++i)
+            {
+                s.powerSmoother.target = squared[i];
+                level[i] = s.powerSmoother.step();
+            }
+
+            // Vectorisable: level in dB.
+            for (int i = 0; i < n; ++i)
+            {
+                const float amplitude = std::sqrt (std::max (0.0f, level[i]));
+                const float db = 20.0f * FastMath::log10 (amplitude);
+                level[i] = amplitude < floorAmp ? floorDb : db;
+            }
+
+            // Serial: crest envelopes, gain computer and envelope. The crest
+            // envelopes advance frame by frame with the automatic release.
+            // Settled smoothers no longer move, so their values are hoisted.
+            const bool settled = isSettled (s.thresholdSmoother) && isSettled (s.ratioSmoother);
+            const float settledThreshold = s.thresholdSmoother.target;
+            const float settledSlope = 1.0f - 1.0f / s.ratioSmoother.target;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float sq = squared[i];
+                s.peakSquared = std::max (sq, s.peakSquared + (sq - s.peakSquared) * s.crestCoefficient);
+                s.meanSquared = s.meanSquared + (sq - s.meanSquared) * s.crestCoefficient;
+
+                float thresholdDb = settledThreshold, slope = settledSlope;
+
+                if (! settled)
+                {
+                    thresholdDb = s.thresholdSmoother.step();
+                    slope = 1.0f - 1.0f / s.ratioSmoother.step();
+                }
+
+                const float over = (level[i] - thresholdDb) * slope;
+                const float targetDb = over >= 0.0f ? over : 0.0f;
+
+                if (targetDb != s.gainReductionDb)
+                {
+                    const float c = targetDb > s.gainReductionDb ? s.attackCoefficient : s.releaseCoefficient;
+                    s.gainReductionDb = s.gainReductionDb + (targetDb - s.gainReductionDb) * c;
+                }
+
+                if (s.autoRelease)
+                    adaptRelease (s);
+
+                reduction[i] = s.gainReductionDb;
+            }
+
+            s.gainChangeDb = -s.gainReductionDb;
+
+            // Vectorisable: reduction as a gain factor.
+            for (int i = 0; i < n; ++i)
+                reduction[i] = FastMath::exp10 (reduction[i] / -20.0f);
+
+            // The output gain glide, applied with the reduction.
+            if (isSettled (s.outputGainSmoother))
+            {
+                const float o = s.outputGainSmoother.target;
+
+                for (int i = 0; i < n; ++i)
+                    l[i] = (l[i] * reduction[i]) * o;
+
+                if (r != nullptr)
+                    for (int i = 0; i < n; ++i)
+                        r[i] = (r[i] * reduction[i]) * o;
+            }
+            else if (r != nullptr)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    const float o = s.outputGainSmoother.step();
+                    l[i] = (l[i] * reduction[i]) * o;
+                    r[i] = (r[i] * reduction[i]) * o;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                    l[i] = (l[i] * reduction[i]) * s.outputGainSmoother.step();
+            }
+        }
+    }
+
     /** Makes the detector hear the side-chain argument instead of the program. */
     virtual void setSideChain (bool on) { state->sideChain = on; }
 
@@ -247,6 +381,12 @@ private:
         // The floor is always -96 dB in practice: spare the per-sample power.
         static const float defaultFloor = std::pow (10.0f, -96.0f / 20.0f);
         return floorDb == -96.0f ? defaultFloor : std::pow (10.0f, floorDb / 20.0f);
+    }
+
+    /** A smoother resting on its target: every further step leaves it there. */
+    static bool isSettled (const StallSnapSmoother& smoother) noexcept
+    {
+        return smoother.current == smoother.target && smoother.previous == smoother.target;
     }
 
     static void adaptRelease (VcaState& s) noexcept

@@ -215,3 +215,59 @@ TEST (Vca, OverflowingInputIsRecoverable)
     EXPECT_FALSE (vca.hasNonFiniteState());
     EXPECT_TRUE (std::isfinite (runConstant (vca, 0.1f, 100)));
 }
+
+TEST (Vca, BlockPathMatchesThePerFramePath)
+{
+    struct Case { bool stereo, sideChain, autoRelease; };
+    for (auto c : { Case { true, false, false }, Case { true, false, true }, Case { false, false, true }, Case { true, true, false }, Case { false, true, true } })
+    {
+        Vca perFrame, block;
+        for (auto* v : { &perFrame, &block })
+        {
+            v->init (96000.0f);
+            v->setThreshold (-30.0f);
+            v->setRatio (10.0f);
+            v->setAttack (1.0f);
+            v->setSideChain (c.sideChain);
+            if (c.autoRelease)
+                v->setAutoRelease();
+            else
+                v->setRelease (300.0f);
+        }
+
+        constexpr int n = 9600;
+        std::vector<float> l (n), r (n), sc (n);
+        for (int i = 0; i < n; ++i)
+        {
+            const float burst = (i / 1200) % 2 == 0 ? 0.9f : 0.01f;
+            l[i] = burst * std::sin ((float) i * 0.031f);
+            r[i] = 0.5f * burst * std::sin ((float) i * 0.017f);
+            sc[i] = (i / 700) % 2 == 0 ? 0.0f : 0.7f * std::sin ((float) i * 0.005f);
+        }
+
+        auto expectedL = l, expectedR = r;
+        for (int i = 0; i < n; ++i)
+        {
+            if (c.stereo)
+                perFrame.processStereo (expectedL[(size_t) i], expectedR[(size_t) i], sc[(size_t) i]);
+            else
+                perFrame.processMono (expectedL[(size_t) i], sc[(size_t) i]);
+        }
+
+        // Blocks of uneven length cross the internal chunking.
+        for (int start = 0; start < n;)
+        {
+            const int length = std::min (n - start, 1 + (start * 7) % 200);
+            block.processBlock (l.data() + start, c.stereo ? r.data() + start : nullptr, sc.data() + start, length);
+            start += length;
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_NEAR (l[(size_t) i], expectedL[(size_t) i], std::abs (expectedL[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+            if (c.stereo)
+                ASSERT_NEAR (r[(size_t) i], expectedR[(size_t) i], std::abs (expectedR[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+        }
+        EXPECT_NEAR (block.getGainChangeDb(), perFrame.getGainChangeDb(), 1e-5f);
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class OrvidAudioProcessor;
+
+//==============================================================================
+/** The user's favourite presets: paths relative to the preset folder, kept
+    in "Favorites.txt" there, one per line.
+*/
+class FavoritesManager
+{
+public:
+    /** Reads "Favorites.txt" in the preset folder; a missing file gives an
+        empty list and creates nothing. */
+    explicit FavoritesManager (const juce::File& presetFolder);
+
+    /** Makes the preset a favourite when it is not one, otherwise removes
+        every entry for it, then saves the list.
+
+        Other instances of the plug-in write the same file, so the file is
+        read again first and the change applied to what it holds: a favourite
+        set elsewhere survives, one removed elsewhere does not come back.
+    */
+    void toggleFavorite (const juce::File& presetFile);
+
+    /** Rewrites "Favorites.txt" from relativePaths, one entry and CR LF per
+        line. Returns false when the file could not be written. */
+    bool saveFavorites();
+
+    /** True when the preset's path relative to the preset folder equals an
+        entry exactly (letter case significant). */
+    bool isFavorite (const juce::File& presetFile) const;
+
+    /** The entry that stands for a preset file. */
+    juce::String relativePathOf (const juce::File& presetFile) const;
+
+    //==============================================================================
+    juce::File presetRoot;
+    juce::File favoritesFile;
+    juce::StringArray relativePaths;
+
+private:
+    /** The file's entries: lines ending in LF, CR LF or CR, trimmed, blank
+        ones skipped, duplicates kept. */
+    static juce::StringArray readEntries (const juce::File& file);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoritesManager)
+};
+
+//==============================================================================
+/** The preset folder and the two preset properties of the state tree: makes
+    the folder and the "Default" preset, writes the state as a preset file and
+    applies a preset file to the state.
+*/
+class ProcessorPresetManager
+{
+public:
+    /** Runs inside the processor's constructor, once its parameter state
+        exists: creates the folder, names the current preset "Default", reads
+        the favourites and writes "Default.rcp" when there is no such file. */
+    ProcessorPresetManager (OrvidAudioProcessor& owner, juce::AudioProcessorValueTreeState& state);
+    ~ProcessorPresetManager();
+
+    /** Writes the current state to the file as a preset and makes it the
+        current preset (its name, modified flag cleared).
+
+        The old file is replaced only once the new one is completely on disk;
+        when the write fails, the old file and the state stay as they were and
+        the result is false.
+    */
+    bool savePresetInternal (juce::File file);
+
+    /** Applies a preset file: XML holding a state tree, or else a binary
+        state blob. The name and modified flag come from the loaded data.
+        Returns false, changing nothing, for a file that is neither. */
+    bool loadPreset (juce::File file);
+
+    //==============================================================================
+    std::unique_ptr<FavoritesManager> favoritesManager;
+    OrvidAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState* parameterState;
+    juce::Identifier presetModifiedId;
+    juce::Identifier currentPresetId;
+    juce::File presetRoot;
+    juce::String presetExtension;
+
+private:
+    /** Gives every parameter a "PARAM" child holding a value again, after a
+        load replaced the children; without it the parameter state writes a
+        missing parameter into a detached tree and saves lose it. */
+    void restoreParameterChildren();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorPresetManager)
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/** One category of the preset menu: a label and its presets, each with its
+    name, its preset number and its file. The three lists always have the
+    same length. */
+struct PresetCategoryItem
+{
+    juce::String name;
+    juce::StringArray presetNames;
+    std::vector<int> presetIndices;
+    std::vector<juce::File> presetFiles;
+};
+
+/** The drop-down preset menu. Only the category record lives here for now;
+    the menu component takes this name over and keeps the alias. */
+struct ModernPresetMenu
+{
+    using CategoryItem = PresetCategoryItem;
+};

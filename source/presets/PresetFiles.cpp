@@ -1,0 +1,214 @@
+#include "PresetFiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+
+namespace PresetFiles
+{
+    juce::File presetFolder()
+    {
+       #if JUCE_MAC
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+            .getChildFile ("Library/Application Support/Qw Presets/HexalonV3");
+       #else
+        return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+            .getChildFile ("Qw Presets/HexalonV3");
+       #endif
+    }
+
+    bool isPresetFile (const juce::File& file, const juce::String& extension)
+    {
+        return file.hasFileExtension (extension) && file.existsAsFile();
+    }
+
+    bool isUserFolder (const juce::File& folder)
+    {
+        return folder.getFileName().equalsIgnoreCase ("User");
+    }
+
+    bool comesBefore (const juce::File& first, const juce::File& second)
+    {
+        const auto& a = first.getFullPathName();
+        const auto& b = second.getFullPathName();
+
+        if (const auto ignoringCase = a.toUpperCase().compare (b.toUpperCase()); ignoringCase != 0)
+            return ignoringCase < 0;
+
+        return a.compare (b) < 0;
+    }
+
+    namespace
+    {
+        std::vector<juce::File> listSorted (const juce::File& folder, int whatToFind)
+        {
+            std::vector<juce::File> entries;
+
+            if (! folder.isDirectory())
+                return entries;
+
+            // Hidden entries count like any other; links are followed.
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", whatToFind))
+                entries.push_back (entry.getFile());
+
+            std::sort (entries.begin(), entries.end(), comesBefore);
+            return entries;
+        }
+
+        juce::String resolvedPath (const juce::File& folder)
+        {
+           #if ! JUCE_WINDOWS
+            if (auto* resolved = ::realpath (folder.getFullPathName().toRawUTF8(), nullptr))
+            {
+                auto path = juce::String::fromUTF8 (resolved);
+                std::free (resolved);
+                return path;
+            }
+           #endif
+
+            return folder.getFullPathName();
+        }
+
+        void collectInto (const juce::File& folder, const juce::String& extension,
+                          std::vector<juce::File>& result, VisitedFolders& visited)
+        {
+            if (! visited.enter (folder))
+                return;
+
+            const auto presets = presetsIn (folder, extension);
+            result.insert (result.end(), presets.begin(), presets.end());
+
+            const auto subFolders = subFoldersOf (folder);
+
+            for (const auto& sub : subFolders)
+                if (isUserFolder (sub))
+                    collectInto (sub, extension, result, visited);
+
+            for (const auto& sub : subFolders)
+                if (! isUserFolder (sub))
+                    collectInto (sub, extension, result, visited);
+        }
+
+        juce::File findIn (const juce::File& folder, const juce::String& presetName,
+                           const juce::String& extension, VisitedFolders& visited)
+        {
+            if (! folder.isDirectory() || ! visited.enter (folder))
+                return {};
+
+            for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+            {
+                const auto file = entry.getFile();
+
+                if (entry.isDirectory())
+                {
+                    if (auto found = findIn (file, presetName, extension, visited); found != juce::File())
+                        return found;
+                }
+                else if (isPresetFile (file, extension) && file.getFileNameWithoutExtension() == presetName)
+                {
+                    return file;
+                }
+            }
+
+            return {};
+        }
+    } // namespace
+
+    std::vector<juce::File> presetsIn (const juce::File& folder, const juce::String& extension)
+    {
+        auto files = listSorted (folder, juce::File::findFiles);
+        files.erase (std::remove_if (files.begin(), files.end(),
+                                     [&] (const juce::File& f) { return ! isPresetFile (f, extension); }),
+                     files.end());
+        return files;
+    }
+
+    std::vector<juce::File> subFoldersOf (const juce::File& folder)
+    {
+        return listSorted (folder, juce::File::findDirectories);
+    }
+
+    //==============================================================================
+    bool VisitedFolders::enter (const juce::File& folder)
+    {
+        return resolvedPaths.insert (resolvedPath (folder)).second;
+    }
+
+    //==============================================================================
+    std::vector<juce::File> NumberedLayout::inNumberOrder() const
+    {
+        auto all = rootPresets;
+
+        for (const auto* group : { &userFolders, &otherFolders })
+            for (const auto& folder : *group)
+                all.insert (all.end(), folder.presets.begin(), folder.presets.end());
+
+        return all;
+    }
+
+    NumberedLayout readNumberedLayout (const juce::File& root, const juce::String& extension)
+    {
+        NumberedLayout layout;
+        layout.rootPresets = presetsIn (root, extension);
+
+        for (const auto& folder : subFoldersOf (root))
+        {
+            auto& group = isUserFolder (folder) ? layout.userFolders : layout.otherFolders;
+            group.push_back ({ folder, presetsIn (folder, extension) });
+        }
+
+        return layout;
+    }
+
+    void collectRecursively (const juce::File& folder, const juce::String& extension, std::vector<juce::File>& result)
+    {
+        VisitedFolders visited;
+        collectInto (folder, extension, result, visited);
+    }
+
+    juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension)
+    {
+        VisitedFolders visited;
+        return findIn (root, presetName, extension, visited);
+    }
+
+    //==============================================================================
+    bool replaceContent (const juce::File& target, const void* data, size_t numBytes)
+    {
+        if (target.isDirectory())
+            return false;
+
+        const auto temporary = target.getParentDirectory()
+                                   .getNonexistentChildFile ("." + target.getFileName() + "-" + juce::Uuid().toString().substring (0, 8),
+                                                             ".tmp", false);
+        bool complete = false;
+
+        {
+            juce::FileOutputStream out (temporary);
+
+            if (out.openedOk())
+            {
+                complete = numBytes == 0 || out.write (data, numBytes);
+                out.flush();
+                complete = complete && out.getStatus().wasOk();
+            }
+        }
+
+        // A full disk or a size limit can cut the write short without any
+        // error from the stream, so the size on disk decides.
+        complete = complete && temporary.getSize() == (juce::int64) numBytes;
+
+        if (complete && temporary.replaceFileIn (target))
+            return true;
+
+        temporary.deleteFile();
+        return false;
+    }
+
+    juce::MemoryBlock textWithCrLf (const juce::String& text)
+    {
+        juce::MemoryOutputStream stream;
+        stream.writeText (text, false, false, "\r\n");
+        return stream.getMemoryBlock();
+    }
+} // namespace PresetFiles

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <set>
+#include <vector>
+
+/** Where presets live and how the preset folder is read and written.
+
+    Every listing of presets goes through here, so the editor's preset buttons
+    and the browser agree on what a preset file is and in which order they
+    come.
+*/
+namespace PresetFiles
+{
+    /** The folder holding every preset and "Favorites.txt": on macOS
+        "~/Library/Application Support/Qw Presets/HexalonV3", elsewhere the
+        user's application data folder (~/.config on Linux) + "Qw Presets/HexalonV3". */
+    juce::File presetFolder();
+
+    /** A file (a symbolic link to one counts) whose name ends in the
+        extension, letter case ignored: PAD.RCP is a preset like pad.rcp. */
+    bool isPresetFile (const juce::File& file, const juce::String& extension);
+
+    /** A folder named "User" in any letter case. */
+    bool isUserFolder (const juce::File& folder);
+
+    /** Path order: full paths compared with every character upper-cased, by
+        code point. Paths equal apart from letter case (User and user) are
+        then compared as they are, so ties never depend on the file system. */
+    bool comesBefore (const juce::File& first, const juce::File& second);
+
+    /** The preset files directly inside the folder, in path order. */
+    std::vector<juce::File> presetsIn (const juce::File& folder, const juce::String& extension);
+
+    /** The sub-folders directly inside the folder (links to folders
+        included), in path order. */
+    std::vector<juce::File> subFoldersOf (const juce::File& folder);
+
+    //==============================================================================
+    /** Remembers the folders that a recursive walk has entered, by their
+        resolved path, so that a symbolic link leading back to a parent ends
+        the walk instead of looping for ever. */
+    class VisitedFolders
+    {
+    public:
+        /** True the first time a folder is entered, false ever after. */
+        bool enter (const juce::File& folder);
+
+    private:
+        std::set<juce::String> resolvedPaths;
+    };
+
+    //==============================================================================
+    /** The presets that the category scan numbers: those directly in the
+        root, then those directly in each User folder, then those directly in
+        every other first-level folder. */
+    struct NumberedLayout
+    {
+        struct Folder
+        {
+            juce::File folder;
+            std::vector<juce::File> presets; ///< directly inside, path order
+        };
+
+        std::vector<juce::File> rootPresets; ///< path order
+        std::vector<Folder> userFolders;     ///< path order
+        std::vector<Folder> otherFolders;    ///< path order
+
+        /** Every numbered preset; a preset's position here is its number
+            (counted from 0). */
+        std::vector<juce::File> inNumberOrder() const;
+    };
+
+    /** Reads the root and its first-level folders. A missing root gives an
+        empty layout. */
+    NumberedLayout readNumberedLayout (const juce::File& root, const juce::String& extension);
+
+    /** Appends every preset under the folder: its own presets, then each
+        User folder's, then each other sub-folder's, walked completely one
+        after the other at every depth, each listing in path order. */
+    void collectRecursively (const juce::File& folder, const juce::String& extension, std::vector<juce::File>& result);
+
+    /** The first preset file under the root, walked depth first in the order
+        the file system lists entries, whose name without extension equals
+        the name exactly; an empty file when none does. */
+    juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension);
+
+    //==============================================================================
+    /** Replaces the file's content with the bytes, all or nothing.
+
+        The bytes go to a hidden temporary file in the same folder (whose
+        name does not end in a preset extension, so no scan lists it), are
+        checked to be on disk in full, and only then does the temporary file
+        take the target's place. On failure the target is left as it was and
+        the temporary file is removed.
+    */
+    bool replaceContent (const juce::File& target, const void* data, size_t numBytes);
+
+    /** The text with every line break as CR LF, as 8-bit UTF-8 without a
+        byte-order mark. */
+    juce::MemoryBlock textWithCrLf (const juce::String& text);
+} // namespace PresetFiles
