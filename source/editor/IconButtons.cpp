@@ -1,0 +1,206 @@
+#include "IconButtons.h"
+
+#include "BinaryData.h"
+
+namespace palvane::license
+{
+    namespace
+    {
+        /** A release counts as a click only inside the bounds: x = width or
+            y = height is already outside. The exact position is used, not
+            one rounded to whole pixels. */
+        bool isReleaseInside (const juce::Component& button, const juce::MouseEvent& e)
+        {
+            auto position = e.position;
+            return position.x >= 0.0f && position.y >= 0.0f
+                && position.x < (float) button.getWidth() && position.y < (float) button.getHeight();
+        }
+
+        std::unique_ptr<juce::Drawable> loadIcon (const char* svg, int size)
+        {
+            return juce::Drawable::createFromImageData (svg, (size_t) size);
+        }
+
+        /** The icon artwork is black, so it can be recoloured per state. */
+        void paintIcon (juce::Graphics& g, const juce::Component& button, const juce::Drawable* icon, bool isHovered)
+        {
+            if (icon == nullptr)
+                return;
+
+            auto enabled = button.isEnabled();
+            auto copy = icon->createCopy();
+            copy->replaceColour (juce::Colours::black, enabled ? juce::Colours::white : juce::Colour (0xff666666));
+            copy->drawWithin (g, button.getLocalBounds().toFloat().reduced (4.0f),
+                              juce::RectanglePlacement::centred, isHovered && enabled ? 1.0f : 0.7f);
+        }
+    } // namespace
+
+    //==============================================================================
+    HeartFavButton::HeartFavButton()
+    {
+        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    HeartFavButton::~HeartFavButton() = default;
+
+    void HeartFavButton::mouseEnter (const juce::MouseEvent&)
+    {
+        isHovered = true;
+        repaint();
+    }
+
+    void HeartFavButton::mouseExit (const juce::MouseEvent&)
+    {
+        isHovered = false;
+        repaint();
+    }
+
+    void HeartFavButton::mouseUp (const juce::MouseEvent& e)
+    {
+        if (isReleaseInside (*this, e) && onClick != nullptr)
+            onClick();
+    }
+
+    void HeartFavButton::paint (juce::Graphics& g)
+    {
+        auto w = juce::jmax (0.0f, (float) getWidth() - 6.0f);
+        auto h = juce::jmax (0.0f, (float) getHeight() - 6.0f);
+        auto cx = 3.0f + w / 2.0f;
+        auto cy = 3.0f + h / 2.0f;
+
+        juce::Path heart;
+        heart.startNewSubPath (cx, cy + 0.35f * h);
+        heart.cubicTo (cx - 0.55f * w, cy - 0.10f * h, cx - 0.25f * w, cy - 0.45f * h, cx, cy - 0.15f * h);
+        heart.cubicTo (cx + 0.25f * w, cy - 0.45f * h, cx + 0.55f * w, cy - 0.10f * h, cx, cy + 0.35f * h);
+        heart.closeSubPath();
+
+        if (isFavorite)
+        {
+            g.setColour (isHovered ? juce::Colour (0xffff6b6b) : juce::Colour (0xd9ff6b6b));
+            g.fillPath (heart);
+        }
+        else
+        {
+            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) (isHovered ? 0x99 : 0x4c)));
+            g.strokePath (heart, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        }
+    }
+
+    //==============================================================================
+    QwLogoButton::QwLogoButton()
+        : logoImage (juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_24, BinaryData::temp_binary_data_24Size))
+    {
+        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    QwLogoButton::~QwLogoButton() = default;
+
+    void QwLogoButton::mouseEnter (const juce::MouseEvent&)
+    {
+        isHovered = true;
+        repaint();
+    }
+
+    void QwLogoButton::mouseExit (const juce::MouseEvent&)
+    {
+        isHovered = false;
+        repaint();
+    }
+
+    void QwLogoButton::mouseUp (const juce::MouseEvent& e)
+    {
+        if (isReleaseInside (*this, e) && onClick != nullptr)
+            onClick();
+    }
+
+    void QwLogoButton::paint (juce::Graphics& g)
+    {
+        if (! logoImage.isValid())
+            return;
+
+        g.setOpacity (isHovered ? 1.0f : 0.7f);
+        g.drawImage (logoImage, getLocalBounds().reduced (2).toFloat(), juce::RectanglePlacement::centred);
+    }
+
+    //==============================================================================
+    UndoIconButton::UndoIconButton()
+        : icon (loadIcon (BinaryData::undo_svg, BinaryData::undo_svgSize))
+    {
+        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    UndoIconButton::~UndoIconButton() = default;
+
+    void UndoIconButton::mouseEnter (const juce::MouseEvent&)
+    {
+        isHovered = true;
+        repaint();
+    }
+
+    void UndoIconButton::mouseExit (const juce::MouseEvent&)
+    {
+        isHovered = false;
+        repaint();
+    }
+
+    void UndoIconButton::mouseUp (const juce::MouseEvent& e)
+    {
+        if (isEnabled() && isReleaseInside (*this, e) && onClick != nullptr)
+            onClick();
+    }
+
+    void UndoIconButton::paint (juce::Graphics& g)
+    {
+        paintIcon (g, *this, icon.get(), isHovered);
+    }
+
+    //==============================================================================
+    RedoIconButton::RedoIconButton()
+        : icon (loadIcon (BinaryData::redo_svg, BinaryData::redo_svgSize))
+    {
+        setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    RedoIconButton::~RedoIconButton() = default;
+
+    void RedoIconButton::mouseEnter (const juce::MouseEvent&)
+    {
+        isHovered = true;
+        repaint();
+    }
+
+    void RedoIconButton::mouseExit (const juce::MouseEvent&)
+    {
+        isHovered = false;
+        repaint();
+    }
+
+    void RedoIconButton::mouseUp (const juce::MouseEvent& e)
+    {
+        if (isEnabled() && isReleaseInside (*this, e) && onClick != nullptr)
+            onClick();
+    }
+
+    void RedoIconButton::paint (juce::Graphics& g)
+    {
+        paintIcon (g, *this, icon.get(), isHovered);
+    }
+
+    //==============================================================================
+    Retrotogglebutton::Retrotogglebutton (const juce::String& buttonName)
+        : juce::ToggleButton (buttonName)
+    {
+    }
+
+    Retrotogglebutton::~Retrotogglebutton() = default;
+
+    void Retrotogglebutton::paintButton (juce::Graphics& g, bool, bool)
+    {
+        if (! stripImage.isValid())
+            return;
+
+        auto half = stripImage.getWidth() / 2;
+        auto sourceX = getToggleState() ? half : 0;
+        g.drawImage (stripImage, 0, 0, half, stripImage.getHeight(), sourceX, 0, half, stripImage.getHeight(), false);
+    }
+} // namespace palvane::license

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace palvane::license
+{
+    /** The favourite heart: filled while the current preset is a favourite,
+        an outline otherwise; brighter under the mouse. */
+    class HeartFavButton : public juce::Component,
+                           public juce::SettableTooltipClient
+    {
+    public:
+        HeartFavButton();
+        ~HeartFavButton() override;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        std::function<void()> onClick;
+        bool isFavorite = false;
+        bool isHovered = false;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeartFavButton)
+    };
+
+    /** The maker logo, which opens the about box. */
+    class QwLogoButton : public juce::Component,
+                         public juce::SettableTooltipClient
+    {
+    public:
+        QwLogoButton();
+        ~QwLogoButton() override;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        std::function<void()> onClick;
+        bool isHovered = false;
+        juce::Image logoImage;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QwLogoButton)
+    };
+
+    /** Undo arrow; white when enabled, grey and inert when disabled. */
+    class UndoIconButton : public juce::Component,
+                           public juce::SettableTooltipClient
+    {
+    public:
+        UndoIconButton();
+        ~UndoIconButton() override;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        std::function<void()> onClick;
+        bool isHovered = false;
+        std::unique_ptr<juce::Drawable> icon;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoIconButton)
+    };
+
+    /** Redo arrow: the undo arrow's mirror image, with the same behaviour. */
+    class RedoIconButton : public juce::Component,
+                           public juce::SettableTooltipClient
+    {
+    public:
+        RedoIconButton();
+        ~RedoIconButton() override;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        std::function<void()> onClick;
+        bool isHovered = false;
+        std::unique_ptr<juce::Drawable> icon;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RedoIconButton)
+    };
+
+    /** An on/off switch drawn from a two-frame strip: off on the left, on on
+        the right. The frame is drawn at its own size from the top-left
+        corner; there is no hover or pressed look. */
+    class Retrotogglebutton : public juce::ToggleButton
+    {
+    public:
+        explicit Retrotogglebutton (const juce::String& buttonName = {});
+        ~Retrotogglebutton() override;
+
+        void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+        juce::Image stripImage;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Retrotogglebutton)
+    };
+} // namespace palvane::license

@@ -1,0 +1,86 @@
+# The built plug-ins as hosts see them: the VST3 and LV2 binaries loaded
+# through JUCE's own hosting, and the LV2 bundle's metadata checked by the LV2
+# tools. The host is its own program built with JUCE alone and does not link
+# the plug-in's code, so everything it sees went through the plug-in formats.
+
+if (NOT TARGET HexalonV3_VST3 OR NOT TARGET HexalonV3_LV2)
+    return()
+endif()
+
+set (hexalon_vst3_bundle "$<GENEX_EVAL:$<TARGET_PROPERTY:HexalonV3_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>")
+set (hexalon_lv2_bundle "$<GENEX_EVAL:$<TARGET_PROPERTY:HexalonV3_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>")
+
+add_executable (PluginHostTests
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.h"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHome.cpp"
+    # The one rule for a complete state blob, to tell which corrupt chunks
+    # may legitimately change the parameters.
+    "${PROJECT_SOURCE_DIR}/source/engine/StateBlob.cpp")
+
+# The hosted plug-ins must be built first.
+add_dependencies (PluginHostTests HexalonV3_VST3 HexalonV3_LV2)
+
+target_include_directories (PluginHostTests PRIVATE
+    "${CMAKE_CURRENT_SOURCE_DIR}/support"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin"
+    "${PROJECT_SOURCE_DIR}/source/engine")
+
+target_compile_definitions (PluginHostTests PRIVATE
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_INCLUDE_PNGLIB_CODE=0
+    JUCE_INCLUDE_JPEGLIB_CODE=0
+    JUCE_INCLUDE_ZLIB_CODE=0
+    HEXALON_VST3_BUNDLE="${hexalon_vst3_bundle}"
+    HEXALON_LV2_BUNDLE="${hexalon_lv2_bundle}"
+    HEXALON_LV2_URI="${HEXALON_LV2_URI}")
+
+target_link_libraries (PluginHostTests PRIVATE
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_dsp
+    PkgConfig::HEXALON_IMAGE_LIBS
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags
+    GTest::gtest)
+
+set_source_files_properties (
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
+    PROPERTIES COMPILE_OPTIONS "-Werror")
+
+gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
+
+#==============================================================================
+# The LV2 bundle's metadata, read by the LV2 tools a user's system has.
+find_program (HEXALON_LV2_VALIDATE lv2_validate)
+find_program (HEXALON_LV2INFO lv2info)
+find_program (HEXALON_SORDI sordi)
+
+if (HEXALON_LV2_VALIDATE AND HEXALON_LV2INFO AND HEXALON_SORDI)
+    set (lv2_check "${CMAKE_CURRENT_SOURCE_DIR}/plugin/check_lv2_bundle.sh")
+
+    add_test (NAME Lv2Bundle.Validate
+        COMMAND bash "${lv2_check}" validate "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}")
+    add_test (NAME Lv2Bundle.Lv2info
+        COMMAND bash "${lv2_check}" info "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}")
+    add_test (NAME Lv2Bundle.OversamplingScalePoints
+        COMMAND bash "${lv2_check}" scalepoints "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}")
+    set_tests_properties (Lv2Bundle.Validate Lv2Bundle.Lv2info Lv2Bundle.OversamplingScalePoints
+        PROPERTIES TIMEOUT 120 LABELS host)
+else()
+    message (WARNING "lv2_validate, lv2info or sordi missing (Debian packages lv2-dev, lilv-utils, sordi): "
+                     "the LV2 bundle's metadata is not checked.")
+endif()
