@@ -73,13 +73,13 @@ namespace
         }
     }
 
-    /** Runs a filter over one channel with JUCE's block loop, which keeps the
-        filter state in registers instead of re-checking it every sample. */
+    /** Runs a filter over one channel sample by sample. JUCE's block form
+        would flush small filter states at every block end, which makes the
+        output depend on the host's block size. */
     void filterInPlace (juce::dsp::IIR::Filter<float>& filter, float* samples, int numSamples) noexcept
     {
-        float* channels[] = { samples };
-        juce::dsp::AudioBlock<float> block (channels, 1, (size_t) numSamples);
-        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = filter.processSample (samples[i]);
     }
 
     bool allFinite (const juce::AudioBuffer<float>& buffer) noexcept

@@ -182,6 +182,7 @@ public:
     {
         constexpr int chunkSize = 64;
         alignas (32) float squared[chunkSize];
+        alignas (32) float meanPower[chunkSize];
         alignas (32) float level[chunkSize];
         alignas (32) float reduction[chunkSize];
 
@@ -217,14 +218,30 @@ public:
                     squared[i] = l[i] * l[i];
             }
 
-            // Serial: the power smoother.
-            for (int i = 0; i < n; ++i)
+            // Serial: the power smoother and the crest envelopes, which hang
+            // on the input alone.
             {
-                s.powerSmoother.target = squared[i];
-                level[i] = s.powerSmoother.step();
+                auto power = s.powerSmoother;
+                float peak = s.peakSquared, mean = s.meanSquared;
+                const float crestCoefficient = s.crestCoefficient;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    const float sq = squared[i];
+                    peak = std::max (sq, peak + (sq - peak) * crestCoefficient);
+                    mean = mean + (sq - mean) * crestCoefficient;
+                    power.target = sq;
+                    level[i] = power.step();
+                    squared[i] = peak;
+                    meanPower[i] = mean;
+                }
+
+                s.powerSmoother = power;
+                s.peakSquared = peak;
+                s.meanSquared = mean;
             }
 
-            // Vectorisable: level in dB.
+            // Vectorisable: level in dB, and the crest factor in dB.
             for (int i = 0; i < n; ++i)
             {
                 const float amplitude = std::sqrt (std::max (0.0f, level[i]));
@@ -232,40 +249,53 @@ public:
                 level[i] = amplitude < floorAmp ? floorDb : db;
             }
 
-            // Serial: crest envelopes, gain computer and envelope. The crest
-            // envelopes advance frame by frame with the automatic release.
-            // Settled smoothers no longer move, so their values are hoisted.
-            const bool settled = isSettled (s.thresholdSmoother) && isSettled (s.ratioSmoother);
-            const float settledThreshold = s.thresholdSmoother.target;
-            const float settledSlope = 1.0f - 1.0f / s.ratioSmoother.target;
-
-            for (int i = 0; i < n; ++i)
+            if (s.autoRelease)
             {
-                const float sq = squared[i];
-                s.peakSquared = std::max (sq, s.peakSquared + (sq - s.peakSquared) * s.crestCoefficient);
-                s.meanSquared = s.meanSquared + (sq - s.meanSquared) * s.crestCoefficient;
-
-                float thresholdDb = settledThreshold, slope = settledSlope;
-
-                if (! settled)
+                // 0 marks frames without a positive mean: no adaptation there.
+                for (int i = 0; i < n; ++i)
                 {
-                    thresholdDb = s.thresholdSmoother.step();
-                    slope = 1.0f - 1.0f / s.ratioSmoother.step();
+                    const float mean = meanPower[i];
+                    const float ratio = squared[i] / (mean > 0.0f ? mean : 1.0f);
+                    const float crestDb = 20.0f * FastMath::log10 (std::max (1e-10f, std::sqrt (ratio)));
+                    squared[i] = mean > 0.0f ? crestDb : 0.0f;
+                }
+            }
+
+            // Serial: gain computer and envelope, on locals. Settled smoothers
+            // no longer move, so their values are hoisted.
+            {
+                const bool settled = isSettled (s.thresholdSmoother) && isSettled (s.ratioSmoother);
+                const float settledThreshold = s.thresholdSmoother.target;
+                const float settledSlope = 1.0f - 1.0f / s.ratioSmoother.target;
+                const bool autoRelease = s.autoRelease;
+                const float attack = s.attackCoefficient;
+                float release = s.releaseCoefficient;
+                float gr = s.gainReductionDb;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    float thresholdDb = settledThreshold, slope = settledSlope;
+
+                    if (! settled)
+                    {
+                        thresholdDb = s.thresholdSmoother.step();
+                        slope = 1.0f - 1.0f / s.ratioSmoother.step();
+                    }
+
+                    const float over = (level[i] - thresholdDb) * slope;
+                    const float targetDb = over >= 0.0f ? over : 0.0f;
+
+                    if (targetDb != gr)
+                        gr = gr + (targetDb - gr) * (targetDb > gr ? attack : release);
+
+                    if (autoRelease && gr > 0.0f && squared[i] > 0.0f)
+                        release = timeToCoefficient (automaticReleaseMs (gr, squared[i]), s.sampleRate);
+
+                    reduction[i] = gr;
                 }
 
-                const float over = (level[i] - thresholdDb) * slope;
-                const float targetDb = over >= 0.0f ? over : 0.0f;
-
-                if (targetDb != s.gainReductionDb)
-                {
-                    const float c = targetDb > s.gainReductionDb ? s.attackCoefficient : s.releaseCoefficient;
-                    s.gainReductionDb = s.gainReductionDb + (targetDb - s.gainReductionDb) * c;
-                }
-
-                if (s.autoRelease)
-                    adaptRelease (s);
-
-                reduction[i] = s.gainReductionDb;
+                s.gainReductionDb = gr;
+                s.releaseCoefficient = release;
             }
 
             s.gainChangeDb = -s.gainReductionDb;
