@@ -123,68 +123,40 @@ namespace palvane::license
     }
 
     //==============================================================================
-    UndoIconButton::UndoIconButton()
-        : icon (loadIcon (BinaryData::undo_svg, BinaryData::undo_svgSize))
+    ArrowIconButton::ArrowIconButton (const char* svgData, int svgSize)
+        : icon (loadIcon (svgData, svgSize))
     {
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }
 
-    UndoIconButton::~UndoIconButton() = default;
+    ArrowIconButton::~ArrowIconButton() = default;
 
-    void UndoIconButton::mouseEnter (const juce::MouseEvent&)
+    void ArrowIconButton::mouseEnter (const juce::MouseEvent&)
     {
         isHovered = true;
         repaint();
     }
 
-    void UndoIconButton::mouseExit (const juce::MouseEvent&)
+    void ArrowIconButton::mouseExit (const juce::MouseEvent&)
     {
         isHovered = false;
         repaint();
     }
 
-    void UndoIconButton::mouseUp (const juce::MouseEvent& e)
+    void ArrowIconButton::mouseUp (const juce::MouseEvent& e)
     {
         if (isEnabled() && isReleaseInside (*this, e) && onClick != nullptr)
             onClick();
     }
 
-    void UndoIconButton::paint (juce::Graphics& g)
+    void ArrowIconButton::paint (juce::Graphics& g)
     {
         paintIcon (g, *this, icon.get(), isHovered);
     }
 
-    //==============================================================================
-    RedoIconButton::RedoIconButton()
-        : icon (loadIcon (BinaryData::redo_svg, BinaryData::redo_svgSize))
-    {
-        setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    }
+    UndoIconButton::UndoIconButton() : ArrowIconButton (BinaryData::undo_svg, BinaryData::undo_svgSize) {}
 
-    RedoIconButton::~RedoIconButton() = default;
-
-    void RedoIconButton::mouseEnter (const juce::MouseEvent&)
-    {
-        isHovered = true;
-        repaint();
-    }
-
-    void RedoIconButton::mouseExit (const juce::MouseEvent&)
-    {
-        isHovered = false;
-        repaint();
-    }
-
-    void RedoIconButton::mouseUp (const juce::MouseEvent& e)
-    {
-        if (isEnabled() && isReleaseInside (*this, e) && onClick != nullptr)
-            onClick();
-    }
-
-    void RedoIconButton::paint (juce::Graphics& g)
-    {
-        paintIcon (g, *this, icon.get(), isHovered);
-    }
+    RedoIconButton::RedoIconButton() : ArrowIconButton (BinaryData::redo_svg, BinaryData::redo_svgSize) {}
 
     //==============================================================================
     Retrotogglebutton::Retrotogglebutton (const juce::String& buttonName)

@@ -50,46 +50,40 @@ namespace palvane::license
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QwLogoButton)
     };
 
-    /** Undo arrow; white when enabled, grey and inert when disabled. */
-    class UndoIconButton : public juce::Component,
-                           public juce::SettableTooltipClient
+    /** An arrow icon from SVG text: white when enabled, grey and inert when
+        disabled, brighter while hovered. Undo and redo share it. */
+    class ArrowIconButton : public juce::Component,
+                            public juce::SettableTooltipClient
+    {
+    public:
+        ArrowIconButton (const char* svgData, int svgSize);
+        ~ArrowIconButton() override;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+
+        std::function<void()> onClick;
+        bool isHovered = false;
+        std::unique_ptr<juce::Drawable> icon;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArrowIconButton)
+    };
+
+    /** Undo arrow. */
+    class UndoIconButton : public ArrowIconButton
     {
     public:
         UndoIconButton();
-        ~UndoIconButton() override;
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void paint (juce::Graphics&) override;
-
-        std::function<void()> onClick;
-        bool isHovered = false;
-        std::unique_ptr<juce::Drawable> icon;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UndoIconButton)
     };
 
     /** Redo arrow: the undo arrow's mirror image, with the same behaviour. */
-    class RedoIconButton : public juce::Component,
-                           public juce::SettableTooltipClient
+    class RedoIconButton : public ArrowIconButton
     {
     public:
         RedoIconButton();
-        ~RedoIconButton() override;
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void paint (juce::Graphics&) override;
-
-        std::function<void()> onClick;
-        bool isHovered = false;
-        std::unique_ptr<juce::Drawable> icon;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RedoIconButton)
     };
 
     /** An on/off switch drawn from a two-frame strip: off on the left, on on

@@ -61,6 +61,14 @@ struct ProcessorFixture
     double phase = 0.0;
 };
 
+/** The processor's state blob. */
+inline juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
 inline float peakOf (const juce::AudioBuffer<float>& buffer, int channel, int start = 0)
 {
     return buffer.getMagnitude (channel, start, buffer.getNumSamples() - start);

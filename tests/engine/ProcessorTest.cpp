@@ -7,13 +7,6 @@ using namespace ParameterIDs;
 
 namespace
 {
-    juce::MemoryBlock stateOf (OrvidAudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
     std::vector<float> allRawValues (OrvidAudioProcessor& p)
     {
         std::vector<float> values;

@@ -16,13 +16,6 @@ using namespace ParameterIDs;
 
 namespace
 {
-    juce::MemoryBlock stateOf (OrvidAudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
-
     /** A state that differs from the defaults in every parameter and property. */
     juce::MemoryBlock richState()
     {
