@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "ParameterIDs.h"
+#include "PluginEditor.h"
 #include "StateBlob.h"
 #include "TransX.h"
 
@@ -179,7 +180,7 @@ bool OrvidAudioProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* OrvidAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new palvane::license::OrvidAudioProcessorEditor (*this);
 }
 
 bool OrvidAudioProcessor::hasEditor() const { return true; }

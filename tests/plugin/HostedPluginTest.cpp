@@ -1,9 +1,13 @@
+#include "HostXErrorHandler.h"
 #include "PluginHost.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace PluginHost;
 using Kind = ExpectedParameter::Kind;
@@ -311,6 +315,69 @@ TEST_P (HostedPlugin, RandomAutomationOfEveryParameterKeepsTheOutputFiniteAndBou
 
         EXPECT_LT (peak (audio), 1000.0f);
     }
+}
+
+TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
+{
+    auto plugin = load (format());
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    std::atomic<bool> running { true };
+    std::atomic<bool> finite { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        const auto signal = testSignal (2, 512, 48000.0);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+
+        while (running.load())
+        {
+            block.makeCopyOf (signal, true);
+            plugin->processBlock (block, midi);
+
+            if (! std::isfinite (peak (block)))
+                finite = false;
+
+            ++blocks;
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    installHostXErrorHandler();
+
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE ("opening " + std::to_string (i + 1));
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        // The plug-in's view is made once the host's window is on screen.
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        pumpMessages (100);
+
+        EXPECT_EQ (editor->getWidth(), 900);
+        EXPECT_EQ (editor->getHeight(), 506);
+
+        // A host closes the view as a user does: sometimes before the view has settled.
+        if (i % 2 == 1)
+            pumpMessages (50);
+
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    running = false;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 10);
+    EXPECT_TRUE (finite.load());
+
+    // The window kept its settings where the test process told it to.
+    EXPECT_TRUE (TempHome::folder().getChildFile ("settings/HexalonV3.settings").existsAsFile());
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), nameOf);

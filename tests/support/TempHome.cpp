@@ -30,6 +30,8 @@ namespace TempHome
             ::setenv ("HOME", made, 1);
             ::setenv ("XDG_CONFIG_HOME", (homePath() + "/.config").c_str(), 1);
             ::setenv ("XDG_DATA_HOME", (homePath() + "/.local/share").c_str(), 1);
+            // The editor's settings files, machine-wide and per-user alike.
+            ::setenv ("HEXALON_SETTINGS_FOLDER", (homePath() + "/settings").c_str(), 1);
             std::atexit (removeHome);
         }
     }

@@ -1,0 +1,34 @@
+#include "EditorSettings.h"
+
+namespace palvane::license::EditorSettings
+{
+    juce::PropertiesFile::Options options()
+    {
+        juce::PropertiesFile::Options o;
+        o.applicationName = "HexalonV3";
+        o.filenameSuffix = "settings";
+        o.folderName = {};
+        o.osxLibrarySubFolder = "Application Support";
+        o.commonToAllUsers = true;
+        o.ignoreCaseOfKeyNames = false;
+        o.doNotSave = false;
+        o.millisecondsBeforeSaving = 3000;
+        o.storageFormat = juce::PropertiesFile::storeAsXML;
+        o.processLock = nullptr;
+
+        // An absolute folder name replaces JUCE's base folders for both files.
+        auto folder = juce::SystemStats::getEnvironmentVariable (folderVariable, {});
+
+        if (juce::File::isAbsolutePath (folder))
+            o.folderName = folder;
+
+        return o;
+    }
+
+    juce::PropertiesFile* settingsObject (juce::ApplicationProperties& properties)
+    {
+        // The first call saves the machine-wide file once, as a test of
+        // whether it can be written; the per-user file stands in when not.
+        return properties.getCommonSettings (true);
+    }
+} // namespace palvane::license::EditorSettings

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+#include "ButtonLookAndFeels.h"
+#include "ComboAlertLookAndFeels.h"
+#include "FilmStripComponent.h"
+#include "IconButtons.h"
+#include "KnobLookAndFeels.h"
+#include "MeterComponent.h"
+#include "PluginProcessor.h"
+
+namespace palvane::license
+{
+    //==============================================================================
+    /** The plug-in window. It is laid out once at 900 x 506 base pixels; every
+        child keeps its base bounds and is drawn through one uniform scale
+        transform, so the window resizes as a single picture at a fixed
+        aspect ratio. Its size is remembered in the settings file.
+
+        Members are public for the tests; the declaration order is the order
+        of construction and, reversed, of destruction.
+    */
+    class OrvidAudioProcessorEditor : public juce::AudioProcessorEditor
+    {
+    public:
+        explicit OrvidAudioProcessorEditor (OrvidAudioProcessor&);
+        ~OrvidAudioProcessorEditor() override;
+
+        /** Ends the bypass when the press lands on the window's own surface. */
+        void mouseDown (const juce::MouseEvent&) override;
+        void paint (juce::Graphics&) override;
+        void paintOverChildren (juce::Graphics&) override;
+        void resized() override;
+
+        static constexpr int baseWidth = 900;
+        static constexpr int baseHeight = 506;
+        static constexpr double minimumRatio = 0.5;
+        static constexpr double maximumRatio = 1.5;
+
+        /** The nine knobs in parameter order, knob1Slider first. */
+        std::array<juce::Slider*, 9> knobs() const;
+
+        //==============================================================================
+        juce::Image backgroundImage;
+        OrvidAudioProcessor& audioProcessor;
+
+        HeartFavButton heartButton;
+
+        CustomLookAndFeel knobLookAndFeel1;
+        CustomLookAndFeel2 knobLookAndFeel2;
+        CustomLookAndFeel3 knobLookAndFeel3;
+        CustomLookAndFeel4 knobLookAndFeel4;
+        CustomLookAndFeel5 knobLookAndFeel5;
+        CustomLookAndFeel6 knobLookAndFeel6;
+        CustomLookAndFeel7 knobLookAndFeel7;
+        CustomLookAndFeel8 knobLookAndFeel8;
+        CustomLookAndFeel9 knobLookAndFeel9;
+        PresetNavButtonLookAndFeel presetNavLookAndFeel;
+        ABButtonLookAndFeel abLookAndFeel;
+        OVXComboLookAndFeel ovxComboLookAndFeel;
+
+        juce::TextButton saveButton { "+" };
+        juce::TextButton deleteButton { juce::String::fromUTF8 ("\xe2\x88\x92") };
+        juce::TextButton prevButton { "<" };
+        juce::TextButton nextButton { ">" };
+
+        Retrotogglebutton autoGainButton { "AutoGain Button" };
+        Retrotogglebutton sideChainButton { "sideChain Button" };
+        Retrotogglebutton transXButton { "transX Button" };
+
+        juce::ComboBox oversamplingBox;
+
+        std::unique_ptr<juce::Slider> knob1Slider, knob2Slider, knob3Slider, knob4Slider, knob5Slider,
+            knob6Slider, knob7Slider, knob8Slider, knob9Slider;
+
+        using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+        using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+        using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
+        std::unique_ptr<SliderAttachment> knob1Attachment, knob2Attachment, knob3Attachment, knob4Attachment,
+            knob5Attachment, knob6Attachment, knob7Attachment, knob8Attachment, knob9Attachment;
+        std::unique_ptr<ButtonAttachment> autoGainAttachment, sideChainAttachment, transXAttachment;
+        std::unique_ptr<ComboBoxAttachment> oversamplingAttachment;
+
+        FilmStripComponent needleMeter1 { &audioProcessor.needleValue };
+        FilmStripComponent needleMeter2 { &audioProcessor.needleValue };
+
+        juce::TextButton aButton { "A" };
+        juce::TextButton bButton { "B" };
+
+        QwLogoButton logoButton;
+        TopBarMeter topBarMeter { audioProcessor };
+
+        UndoIconButton undoButton;
+        RedoIconButton redoButton;
+
+        juce::TextButton bypassButton;
+        BypassButtonLookAndFeel bypassLookAndFeel;
+
+        /** Starts from the processor's flag: a window opened on a bypassed
+            processor shows the overlay, so the bypass is never hidden. */
+        bool bypassOverlay = audioProcessor.bypassed.load();
+
+        juce::Label tooltipLabel;
+
+        /** False while the constructor runs, so its own setSize stores no size. */
+        bool isConstructed = false;
+
+        juce::ApplicationProperties appProperties;
+
+    private:
+        void toggleBypass();
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessorEditor)
+    };
+} // namespace palvane::license

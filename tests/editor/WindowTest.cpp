@@ -1,0 +1,432 @@
+// The plug-in window: size and its settings file, layout at a scale, knob
+// defaults, switches at open, the bypass overlay, and opening and closing
+// while audio runs. Presses go through the window's desktop peer, so JUCE's
+// own hit-testing decides which component gets them.
+
+#include "EditorTestSupport.h"
+#include "ParameterIDs.h"
+#include "WindowTestSupport.h"
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+using namespace WindowTestSupport;
+
+namespace
+{
+    /** Event times of their own, so separate gestures never merge into a
+        double click and the two clicks of one always do. */
+    juce::int64 nextEventTime (int afterMilliseconds)
+    {
+        static auto time = juce::Time::currentTimeMillis();
+        time += afterMilliseconds;
+        return time;
+    }
+
+    /** A left-button press and release at a point in window pixels, with
+        keys held. JUCE takes the keys from its record of the keyboard, not
+        from the mouse event. */
+    void click (Editor& editor, juce::Point<float> position, juce::ModifierKeys keys = {}, int afterMilliseconds = 1000)
+    {
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        const auto keyboard = juce::ModifierKeys::currentModifiers;
+        juce::ModifierKeys::currentModifiers = keys;
+
+        const auto send = [&] (juce::ModifierKeys buttons, juce::int64 time)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        };
+
+        send (juce::ModifierKeys::leftButtonModifier, nextEventTime (afterMilliseconds));
+        send ({}, nextEventTime (20));
+        juce::ModifierKeys::currentModifiers = keyboard;
+    }
+
+    void doubleClick (Editor& editor, juce::Point<float> position)
+    {
+        click (editor, position);
+        click (editor, position, {}, 60);
+    }
+
+    float rawValue (OrvidAudioProcessor& processor, const char* id)
+    {
+        return processor.parameterState->getRawParameterValue (id)->load();
+    }
+
+    float brightness (juce::Colour c) { return (float) c.getRed() + (float) c.getGreen() + (float) c.getBlue(); }
+} // namespace
+
+//==============================================================================
+struct StoredRatio
+{
+    const char* text; // null: no stored ratio
+    int width, height;
+};
+
+void PrintTo (const StoredRatio& ratio, std::ostream* os)
+{
+    *os << (ratio.text != nullptr ? ratio.text : "none") << " -> " << ratio.width << " x " << ratio.height;
+}
+
+class WindowOpening : public WindowFixture,
+                      public ::testing::WithParamInterface<StoredRatio>
+{
+};
+
+TEST_P (WindowOpening, TakesItsSizeFromTheStoredRatio)
+{
+    if (GetParam().text != nullptr)
+        storeSetting (palvane::license::EditorSettings::sizeRatioKey, GetParam().text);
+
+    OpenWindow window (processor);
+    ASSERT_NE (window.get(), nullptr);
+    EXPECT_EQ (window->getWidth(), GetParam().width);
+    EXPECT_EQ (window->getHeight(), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P (Window, WindowOpening,
+                          ::testing::Values (StoredRatio { nullptr, 900, 506 },
+                                             StoredRatio { "0.5", 450, 253 },
+                                             StoredRatio { "1.5", 1350, 759 },
+                                             StoredRatio { "0.75", 675, 379 },
+                                             StoredRatio { "1.6", 900, 506 },
+                                             StoredRatio { "0.4", 900, 506 },
+                                             StoredRatio { "big", 900, 506 }),
+                          [] (const ::testing::TestParamInfo<StoredRatio>& ratio)
+                          {
+                              const juce::String text (ratio.param.text != nullptr ? ratio.param.text : "none");
+                              return text.replaceCharacter ('.', '_').toStdString();
+                          });
+
+//==============================================================================
+using Window = WindowFixture;
+
+TEST_F (Window, CannotBeSizedBeyondItsLimitsOrOffItsAspectRatio)
+{
+    OpenWindow window (processor);
+    auto* limits = window->getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), 450);
+    EXPECT_EQ (limits->getMinimumHeight(), 253);
+    EXPECT_EQ (limits->getMaximumWidth(), 1350);
+    EXPECT_EQ (limits->getMaximumHeight(), 759);
+
+    // What a host or the corner resizer asks for, and what the window takes.
+    const struct
+    {
+        int width, height;
+        int expectedWidth, expectedHeight;
+    } requests[] { { 3000, 1600, 1350, 759 }, { 100, 60, 450, 253 }, { 2000, 200, 1350, 759 } };
+
+    for (const auto& r : requests)
+    {
+        window->setBoundsConstrained ({ 0, 0, r.width, r.height });
+        EXPECT_EQ (window->getWidth(), r.expectedWidth) << r.width << " x " << r.height;
+        EXPECT_EQ (window->getHeight(), r.expectedHeight) << r.width << " x " << r.height;
+    }
+
+    // Any size between keeps the 900 : 506 shape to the pixel.
+    window->setBoundsConstrained ({ 0, 0, 1000, 1000 });
+    EXPECT_GE (window->getWidth(), 450);
+    EXPECT_LE (window->getWidth(), 1350);
+    EXPECT_NEAR ((double) window->getHeight(), window->getWidth() * 506.0 / 900.0, 1.0);
+}
+
+TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
+{
+    OpenWindow window (processor);
+    auto* settings = palvane::license::EditorSettings::settingsObject (window->appProperties);
+    ASSERT_NE (settings, nullptr);
+
+    // Opening wrote the file once (the test of whether it can be written), but no size.
+    EXPECT_TRUE (settingsFile().existsAsFile());
+    EXPECT_FALSE (settings->containsKey ("sizeRatio"));
+    EXPECT_FALSE (settingsOnDisk()->containsKey ("sizeRatio"));
+
+    window->setSize (675, 379);
+    EXPECT_EQ (settings->getValue ("sizeRatio"), "0.75");
+    EXPECT_FALSE (settingsOnDisk()->containsKey ("sizeRatio"));
+
+    const auto resizedAt = juce::Time::getMillisecondCounter();
+    auto savedAfter = 0u;
+
+    while (savedAfter == 0 && juce::Time::getMillisecondCounter() - resizedAt < 5000)
+    {
+        pumpMessages (50);
+
+        if (settingsOnDisk()->getValue ("sizeRatio") == "0.75")
+            savedAfter = juce::Time::getMillisecondCounter() - resizedAt;
+    }
+
+    EXPECT_GE (savedAfter, 2900u);
+    EXPECT_LE (savedAfter, 4000u);
+
+    // A size outside 0.5 to 1.5, which only a host can force, is not stored.
+    window->setSize (1400, 787);
+    EXPECT_EQ (settings->getValue ("sizeRatio"), "0.75");
+    window.close();
+
+    OpenWindow next (processor);
+    EXPECT_EQ (next->getWidth(), 675);
+    EXPECT_EQ (next->getHeight(), 379);
+}
+
+TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
+{
+    namespace Settings = palvane::license::EditorSettings;
+
+    const auto options = Settings::options();
+    EXPECT_EQ (options.applicationName, "HexalonV3");
+    EXPECT_EQ (options.filenameSuffix, "settings");
+    EXPECT_TRUE (options.commonToAllUsers);
+    EXPECT_FALSE (options.ignoreCaseOfKeyNames);
+    EXPECT_FALSE (options.doNotSave);
+    EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
+    EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
+
+    // Outside the tests JUCE derives both places from the options.
+    ::setenv (Settings::folderVariable, "", 1);
+    auto everyday = Settings::options();
+    ::setenv (Settings::folderVariable, settingsFolder.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (everyday.getDefaultFile(), juce::File ("/var/.HexalonV3/HexalonV3.settings"));
+    everyday.commonToAllUsers = false;
+    EXPECT_EQ (everyday.getDefaultFile(), juce::File ("~/.HexalonV3/HexalonV3.settings"));
+
+    storeSetting ("tooltipsEnabled", "0");
+    storeSetting ("somethingElse", "kept");
+    {
+        OpenWindow window (processor);
+        window->setSize (675, 379);
+    } // closing writes what the delayed save has not yet written
+
+    const auto xml = juce::parseXML (settingsFile());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PROPERTIES");
+
+    juce::StringPairArray values;
+    for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
+        values.set (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
+
+    EXPECT_EQ (values.size(), 3);
+    EXPECT_EQ (values["sizeRatio"], "0.75");
+    EXPECT_EQ (values["tooltipsEnabled"], "0");
+    EXPECT_EQ (values["somethingElse"], "kept");
+}
+
+TEST_F (Window, ScalesEveryChildAsOnePictureButKeepsTheHelpLineFont)
+{
+    storeSetting (palvane::license::EditorSettings::sizeRatioKey, "0.5");
+    OpenWindow window (processor);
+    ASSERT_EQ (window->getWidth(), 450);
+
+    auto& threshold = *window->knob3Slider;
+    EXPECT_EQ (window->getLocalArea (&threshold, threshold.getLocalBounds().toFloat()),
+               juce::Rectangle<float> (121.0f, 145.0f, 58.5f, 58.5f));
+    EXPECT_EQ (window->getLocalArea (&window->bypassButton, window->bypassButton.getLocalBounds()),
+               juce::Rectangle<int> (350, 235, 60, 12));
+
+    EXPECT_EQ (window->tooltipLabel.getBounds(), juce::Rectangle<int> (54, 235, 300, 12));
+    EXPECT_TRUE (window->tooltipLabel.getTransform().isIdentity());
+    EXPECT_FLOAT_EQ (window->tooltipLabel.getFont().getHeight(), 14.0f);
+}
+
+TEST_F (Window, DoubleClickOrAltClickSetsEachKnobToItsDefault)
+{
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+
+    const struct
+    {
+        const char* id;
+        float defaultValue;
+    } knobs[] { { ParameterIDs::mix, 0.0f }, { ParameterIDs::input, 0.0f }, { ParameterIDs::threshold, -10.0f },
+                { ParameterIDs::ratio, 1.0f }, { ParameterIDs::attack, 1.0f }, { ParameterIDs::release, 1.0f },
+                { ParameterIDs::makeup, 0.0f }, { ParameterIDs::sideChainFilter, 1.0f }, { ParameterIDs::lift, 1.0f } };
+
+    const auto sliders = window->knobs();
+
+    for (size_t i = 0; i < 9; ++i)
+    {
+        auto* parameter = processor.parameterState->getParameter (knobs[i].id);
+        const auto centre = window->getLocalArea (sliders[i], sliders[i]->getLocalBounds().toFloat()).getCentre();
+
+        for (const auto alt : { false, true })
+        {
+            parameter->setValueNotifyingHost (parameter->getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+            ASSERT_GT (std::abs (rawValue (processor, knobs[i].id) - knobs[i].defaultValue), 0.01f) << knobs[i].id;
+
+            if (alt)
+                click (*window, centre, juce::ModifierKeys::altModifier);
+            else
+                doubleClick (*window, centre);
+
+            EXPECT_NEAR (rawValue (processor, knobs[i].id), knobs[i].defaultValue, 1.0e-4f)
+                << knobs[i].id << (alt ? " alt-click" : " double-click");
+        }
+    }
+}
+
+TEST_F (Window, SwitchesShowTheirOffFrameWhenOpenedOnDefaults)
+{
+    OpenWindow window (processor);
+
+    const std::tuple<palvane::license::Retrotogglebutton*, const char*, const char*, int, int, int> switches[] {
+        { &window->autoGainButton, ParameterIDs::autoGain, BinaryData::temp_binary_data_2, BinaryData::temp_binary_data_2Size, 37, 52 },
+        { &window->sideChainButton, ParameterIDs::sideChain, BinaryData::temp_binary_data_8, BinaryData::temp_binary_data_8Size, 62, 31 },
+        { &window->transXButton, ParameterIDs::transX, BinaryData::temp_binary_data_13, BinaryData::temp_binary_data_13Size, 52, 28 },
+    };
+
+    for (auto& [button, id, data, size, frameWidth, frameHeight] : switches)
+    {
+        EXPECT_EQ (rawValue (processor, id), 0.0f) << id;
+        EXPECT_FALSE (button->getToggleState()) << id;
+
+        const auto strip = EditorTestSupport::decode (data, size);
+        EXPECT_EQ (EditorTestSupport::shownFrame (EditorTestSupport::render (*button), strip, frameWidth, frameHeight, 2, true), 0)
+            << id;
+    }
+}
+
+TEST_F (Window, BypassDarkensTheWindowUntilAPressOnItsFreeSurface)
+{
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+    ASSERT_FALSE (window->bypassOverlay);
+
+    const juce::Point<float> bypassButton { 760.0f, 482.0f };
+    const juce::Point<int> probes[] { { 30, 200 }, { 300, 348 } }; // background, THRESHOLD knob
+    const auto before = window->createComponentSnapshot (window->getLocalBounds());
+
+    click (*window, bypassButton);
+    EXPECT_TRUE (window->bypassOverlay);
+    EXPECT_TRUE (processor.bypassed.load());
+
+    const auto after = window->createComponentSnapshot (window->getLocalBounds());
+    for (auto p : probes)
+    {
+        const auto lit = brightness (before.getPixelAt (p.x, p.y));
+        ASSERT_GT (lit, 60.0f) << p.toString();
+        EXPECT_NEAR (brightness (after.getPixelAt (p.x, p.y)), lit * 0.2f, 6.0f) << p.toString();
+    }
+
+    // Presses from the bypassed state: on a control they stay with it; on the
+    // window's own surface, or on BYPASS, they end the bypass.
+    const struct
+    {
+        const char* where;
+        juce::Point<float> position;
+        bool staysBypassed;
+        juce::Button* toggles;
+    } presses[] {
+        { "THRESHOLD knob", { 300.0f, 348.0f }, true, nullptr },
+        { "AUTO GAIN switch", { 440.0f, 190.0f }, true, &window->autoGainButton },
+        { "TRANS X switch over the MIX knob", { 100.0f, 345.0f }, true, &window->transXButton },
+        { "free surface", { 30.0f, 200.0f }, false, nullptr },
+        { "help line over free surface", { 400.0f, 482.0f }, false, nullptr },
+        { "BYPASS", bypassButton, false, nullptr },
+        { "help line over BYPASS", { 704.0f, 482.0f }, false, nullptr },
+    };
+
+    for (const auto& press : presses)
+    {
+        if (! window->bypassOverlay)
+            click (*window, bypassButton);
+
+        ASSERT_TRUE (processor.bypassed.load());
+        const auto wasOn = press.toggles != nullptr && press.toggles->getToggleState();
+
+        click (*window, press.position);
+
+        EXPECT_EQ (window->bypassOverlay, press.staysBypassed) << press.where;
+        EXPECT_EQ (processor.bypassed.load(), press.staysBypassed) << press.where;
+
+        if (press.toggles != nullptr)
+        {
+            EXPECT_NE (press.toggles->getToggleState(), wasOn) << press.where << " did not get the press";
+        }
+    }
+
+    ASSERT_FALSE (processor.bypassed.load());
+    click (*window, bypassButton);
+    click (*window, bypassButton);
+    EXPECT_FALSE (window->bypassOverlay);
+    EXPECT_FALSE (processor.bypassed.load());
+
+    // A window opened on a processor that is still bypassed shows it.
+    click (*window, bypassButton);
+    window.close();
+    ASSERT_TRUE (processor.bypassed.load());
+
+    OpenWindow reopened (processor);
+    EXPECT_TRUE (reopened->bypassOverlay);
+    showOnDesktop (*reopened);
+    click (*reopened, { 30.0f, 200.0f });
+    EXPECT_FALSE (processor.bypassed.load());
+}
+
+TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
+{
+    constexpr int blockSize = 256;
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::Random random (1);
+
+        while (running.load())
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, random.nextFloat() * 1.6f - 0.8f);
+
+            processor.processBlock (buffer, midi);
+
+            for (int c = 0; c < 2; ++c)
+                if (! std::isfinite (buffer.getMagnitude (c, 0, blockSize)))
+                    finite = false;
+
+            ++blocks;
+            std::this_thread::yield();
+        }
+    });
+
+    for (int i = 0; i < 50; ++i)
+    {
+        OpenWindow window (processor);
+        ASSERT_NE (window.get(), nullptr);
+
+        // Every other window lives on the desktop, where it also paints; some
+        // change size or bypass the audio before they close.
+        if (i % 2 == 1)
+        {
+            showOnDesktop (*window);
+
+            if (i % 5 == 0)
+                click (*window, { 760.0f, 482.0f });
+        }
+
+        if (i % 3 == 0)
+            window->setBoundsConstrained ({ 0, 0, 450 + 30 * i, 1000 });
+
+        pumpMessages (20);
+        window.close();
+    }
+
+    running = false;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 50);
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
