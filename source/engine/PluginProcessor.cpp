@@ -74,13 +74,14 @@ namespace
         }
     }
 
-    /** Runs a filter over one channel sample by sample. JUCE's block form
-        would flush small filter states at every block end, which makes the
-        output depend on the host's block size. */
+    /** Runs a filter over one channel with JUCE's block loop: the same
+        arithmetic as processSample per sample, with the state kept in
+        registers. It flushes states below 1e-8 (-160 dB) at the block end. */
     void filterInPlace (juce::dsp::IIR::Filter<float>& filter, float* samples, int numSamples) noexcept
     {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = filter.processSample (samples[i]);
+        float* channels[] = { samples };
+        juce::dsp::AudioBlock<float> block (channels, 1, (size_t) numSamples);
+        filter.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
     bool allFinite (const juce::AudioBuffer<float>& buffer) noexcept
@@ -431,7 +432,9 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
             auto mainPart = block.getSubsetChannelBlock (0, channels);
 
             dryOversamplers[k]->processSamplesUp (dryPart);
-            auto scUp = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, channels));
+            // Only channel 0 of the side-chain copy is heard, and the
+            // oversampler treats channels independently: leave the rest.
+            auto scUp = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, 1));
             auto up = oversamplers[k]->processSamplesUp (mainPart);
 
             compressFrames (compressor, up.getChannelPointer (0), stereo ? up.getChannelPointer (1) : nullptr,
@@ -506,27 +509,34 @@ void OrvidAudioProcessor::publishOutputLevels (const juce::AudioBuffer<float>& b
     const auto numSamples = buffer.getNumSamples();
     const auto* left = buffer.getReadPointer (0);
 
-    // The editor reads these at most every 33 ms: follow the level locally
-    // and publish it once per block.
-    float level = 0.0f;
-
-    for (int i = 0; i < numSamples; ++i)
-        level = outputFollowerL->process (left[i]);
-
-    outputLevelL.value.store (level);
-
+    // The editor reads these at most every 33 ms: follow the levels locally
+    // and publish them once per block. Both channels share one loop, so the
+    // two follower chains run side by side.
     if (buffer.getNumChannels() > 1)
     {
         const auto* right = buffer.getReadPointer (1);
+        auto& followerL = *outputFollowerL;
+        auto& followerR = *outputFollowerR;
+        float levelL = 0.0f, levelR = 0.0f;
 
         for (int i = 0; i < numSamples; ++i)
-            level = outputFollowerR->process (right[i]);
+        {
+            levelL = followerL.process (left[i]);
+            levelR = followerR.process (right[i]);
+        }
 
-        outputLevelR.value.store (level);
+        outputLevelL.value.store (levelL);
+        outputLevelR.value.store (levelR);
     }
     else
     {
-        outputLevelR.value.store (outputLevelL.value.load());
+        float level = 0.0f;
+
+        for (int i = 0; i < numSamples; ++i)
+            level = outputFollowerL->process (left[i]);
+
+        outputLevelL.value.store (level);
+        outputLevelR.value.store (level);
     }
 }
 
