@@ -24,7 +24,19 @@ namespace Compressor
     (4.6051702 is ln 100). The product timeMs * sampleRate is formed first. */
 inline float timeToCoefficient (float timeMs, float sampleRate) noexcept
 {
-    return 1.0f - std::exp (-4.6051702f / (timeMs * sampleRate * 0.001f));
+    const float a = 4.6051702f / (timeMs * sampleRate * 0.001f);
+
+    // The automatic release needs this every frame. For the small exponents
+    // of audio time constants a short series in double precision gives
+    // exp (-a) to within one unit of expf's float, without a library call.
+    if (a < 0.05f)
+    {
+        const double d = a;
+        const double e = 1.0 - d * (1.0 - d * (0.5 - d * (1.0 / 6.0 - d * (1.0 / 24.0))));
+        return 1.0f - (float) e;
+    }
+
+    return 1.0f - std::exp (-a);
 }
 
 /** Coefficient of the 200 ms crest-factor envelopes. */
@@ -285,11 +297,15 @@ public:
                     const float over = (level[i] - thresholdDb) * slope;
                     const float targetDb = over >= 0.0f ? over : 0.0f;
 
-                    if (targetDb != gr)
-                        gr = gr + (targetDb - gr) * (targetDb > gr ? attack : release);
+                    // Without branches: when the target equals the reduction
+                    // the step adds exactly 0, as skipping it would.
+                    gr = gr + (targetDb - gr) * (targetDb > gr ? attack : release);
 
-                    if (autoRelease && gr > 0.0f && squared[i] > 0.0f)
-                        release = timeToCoefficient (automaticReleaseMs (gr, squared[i]), s.sampleRate);
+                    if (autoRelease)
+                    {
+                        const float adapted = timeToCoefficient (automaticReleaseMs (gr, squared[i]), s.sampleRate);
+                        release = (gr > 0.0f && squared[i] > 0.0f) ? adapted : release;
+                    }
 
                     reduction[i] = gr;
                 }

@@ -271,3 +271,18 @@ TEST (Vca, BlockPathMatchesThePerFramePath)
         EXPECT_NEAR (block.getGainChangeDb(), perFrame.getGainChangeDb(), 1e-5f);
     }
 }
+
+TEST (Vca, TimeConstantsMatchTheSinglePrecisionRule)
+{
+    // Within one unit of exp's last place of 1 - exp (-ln 100 / (t * rate / 1000)).
+    for (float rate : { 8000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f, 384000.0f, 1536000.0f })
+    {
+        for (float t = 0.1f; t < 3000.0f; t *= 1.01f)
+        {
+            const float a = 4.6051702f / (t * rate * 0.001f);
+            const float reference = 1.0f - std::exp (-a);
+            const float tolerance = std::nextafter (std::exp (-a), 2.0f) - std::exp (-a);
+            ASSERT_NEAR (timeToCoefficient (t, rate), reference, tolerance * 1.01f) << t << " ms at " << rate;
+        }
+    }
+}
