@@ -14,183 +14,93 @@ namespace palvane::license
     void drawFilmStripKnob (juce::Graphics& g, const juce::Image& strip, int x, int y,
                             const juce::Slider& slider, int frameSize, int lastFrame);
 
-    /** MIX knob: 129 frames of 60 x 60. */
-    class CustomLookAndFeel : public juce::LookAndFeel_V4
+    /** The one knob design: a vertical strip of square frames, drawn 1:1
+        with the frame for the slider's value. The strip is decoded once, when
+        the look-and-feel is made. */
+    template <int FrameSize, int LastFrame>
+    class FilmStripKnobLookAndFeel : public juce::LookAndFeel_V4
     {
     public:
-        static constexpr int frameSize = 60;
-        static constexpr int lastFrame = 128;
+        static constexpr int frameSize = FrameSize;
+        static constexpr int lastFrame = LastFrame;
 
-        CustomLookAndFeel();
-        ~CustomLookAndFeel() override;
+        FilmStripKnobLookAndFeel (const char* pngData, int pngSize)
+            : stripImage (juce::ImageCache::getFromMemory (pngData, pngSize))
+        {
+        }
 
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
+        void drawRotarySlider (juce::Graphics& g, int x, int y, int, int, float, float, float, juce::Slider& slider) override
+        {
+            drawFilmStripKnob (g, stripImage, x, y, slider, frameSize, lastFrame);
+        }
 
         juce::Image stripImage;
 
     private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel)
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmStripKnobLookAndFeel)
+    };
+
+    /** MIX knob: 129 frames of 60 x 60. */
+    class CustomLookAndFeel : public FilmStripKnobLookAndFeel<60, 128>
+    {
+    public:
+        CustomLookAndFeel();
     };
 
     /** INPUT knob: 129 frames of 60 x 60. */
-    class CustomLookAndFeel2 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel2 : public FilmStripKnobLookAndFeel<60, 128>
     {
     public:
-        static constexpr int frameSize = 60;
-        static constexpr int lastFrame = 128;
-
         CustomLookAndFeel2();
-        ~CustomLookAndFeel2() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel2)
     };
 
     /** THRESHOLD knob: 129 frames of 117 x 117. */
-    class CustomLookAndFeel3 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel3 : public FilmStripKnobLookAndFeel<117, 128>
     {
     public:
-        static constexpr int frameSize = 117;
-        static constexpr int lastFrame = 128;
-
         CustomLookAndFeel3();
-        ~CustomLookAndFeel3() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel3)
     };
 
     /** RATIO knob: 4 frames of 117 x 117. */
-    class CustomLookAndFeel4 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel4 : public FilmStripKnobLookAndFeel<117, 3>
     {
     public:
-        static constexpr int frameSize = 117;
-        static constexpr int lastFrame = 3;
-
         CustomLookAndFeel4();
-        ~CustomLookAndFeel4() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel4)
     };
 
     /** ATTACK knob: 6 frames of 117 x 117. */
-    class CustomLookAndFeel5 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel5 : public FilmStripKnobLookAndFeel<117, 5>
     {
     public:
-        static constexpr int frameSize = 117;
-        static constexpr int lastFrame = 5;
-
         CustomLookAndFeel5();
-        ~CustomLookAndFeel5() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel5)
     };
 
     /** RELEASE knob: 6 frames of 117 x 117. */
-    class CustomLookAndFeel6 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel6 : public FilmStripKnobLookAndFeel<117, 5>
     {
     public:
-        static constexpr int frameSize = 117;
-        static constexpr int lastFrame = 5;
-
         CustomLookAndFeel6();
-        ~CustomLookAndFeel6() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel6)
     };
 
     /** MAKEUP knob: 129 frames of 117 x 117. */
-    class CustomLookAndFeel7 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel7 : public FilmStripKnobLookAndFeel<117, 128>
     {
     public:
-        static constexpr int frameSize = 117;
-        static constexpr int lastFrame = 128;
-
         CustomLookAndFeel7();
-        ~CustomLookAndFeel7() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel7)
     };
 
     /** SC HPF knob: 5 frames of 60 x 60. */
-    class CustomLookAndFeel8 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel8 : public FilmStripKnobLookAndFeel<60, 4>
     {
     public:
-        static constexpr int frameSize = 60;
-        static constexpr int lastFrame = 4;
-
         CustomLookAndFeel8();
-        ~CustomLookAndFeel8() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel8)
     };
 
     /** LIFT knob: 129 frames of 60 x 60. */
-    class CustomLookAndFeel9 : public juce::LookAndFeel_V4
+    class CustomLookAndFeel9 : public FilmStripKnobLookAndFeel<60, 128>
     {
     public:
-        static constexpr int frameSize = 60;
-        static constexpr int lastFrame = 128;
-
         CustomLookAndFeel9();
-        ~CustomLookAndFeel9() override;
-
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle,
-                               float rotaryEndAngle, juce::Slider&) override;
-
-        juce::Image stripImage;
-
-    private:
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CustomLookAndFeel9)
     };
+
 } // namespace palvane::license
