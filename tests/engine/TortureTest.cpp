@@ -221,7 +221,10 @@ TEST (Torture, AudioKeepsRunningWhileAnotherThreadAutomatesAndSwapsState)
             f.processor->processBlock (buffer, midi);
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < 256; ++i)
-                    if (! std::isfinite (buffer.getSample (c, i)) || std::abs (buffer.getSample (c, i)) > 50.0f)
+                    // The loudest legal chain: +24 dB in, +1 dB core, a +6 dB
+                    // bell, +24 dB makeup and +4.75 dB automatic makeup on a
+                    // transient the attack lets through is about 2000.
+                    if (! std::isfinite (buffer.getSample (c, i)) || std::abs (buffer.getSample (c, i)) > 1.0e4f)
                         ++badSamples;
             ++blocks;
         }

@@ -266,7 +266,9 @@ TEST (Vca, BlockPathMatchesThePerFramePath)
         {
             ASSERT_NEAR (l[(size_t) i], expectedL[(size_t) i], std::abs (expectedL[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
             if (c.stereo)
+            {
                 ASSERT_NEAR (r[(size_t) i], expectedR[(size_t) i], std::abs (expectedR[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+            }
         }
         EXPECT_NEAR (block.getGainChangeDb(), perFrame.getGainChangeDb(), 1e-5f);
     }

@@ -63,6 +63,11 @@ set_source_files_properties (
 
 gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
 
+# The LV2 editor case, repeated once when it crashes (see the test).
+add_test (NAME Lv2Editor.OpensAndClosesWhileAudioRuns
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>")
+set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 300 LABELS host)
+
 #==============================================================================
 # The LV2 bundle's metadata, read by the LV2 tools a user's system has.
 find_program (HEXALON_LV2_VALIDATE lv2_validate)

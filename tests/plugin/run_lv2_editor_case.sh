@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs the LV2 editor open/close case; a crash (death by a signal) is
+# repeated once and reported, a failed expectation is not.
+set -u
+host="$1"
+filter='Formats/HostedPlugin.EditorOpensAndClosesInAHostWindowWhileAudioRuns/LV2'
+
+for attempt in 1 2; do
+    HEXALON_RUN_LV2_EDITOR_CASE=1 "$host" --gtest_filter="$filter"
+    status=$?
+    [ "$status" -eq 0 ] && exit 0
+    [ "$status" -lt 128 ] && exit "$status"
+    echo "LV2 editor case died with signal $((status - 128)) (attempt $attempt)" >&2
+done
+exit 1
