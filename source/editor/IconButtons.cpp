@@ -36,30 +36,37 @@ namespace palvane::license
     } // namespace
 
     //==============================================================================
-    HeartFavButton::HeartFavButton()
+    HoverClickComponent::HoverClickComponent()
     {
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }
 
-    HeartFavButton::~HeartFavButton() = default;
+    HoverClickComponent::~HoverClickComponent() = default;
 
-    void HeartFavButton::mouseEnter (const juce::MouseEvent&)
+    void HoverClickComponent::mouseEnter (const juce::MouseEvent&)
     {
         isHovered = true;
         repaint();
     }
 
-    void HeartFavButton::mouseExit (const juce::MouseEvent&)
+    void HoverClickComponent::mouseExit (const juce::MouseEvent&)
     {
         isHovered = false;
         repaint();
     }
 
-    void HeartFavButton::mouseUp (const juce::MouseEvent& e)
+    void HoverClickComponent::mouseUp (const juce::MouseEvent& e)
     {
-        if (isReleaseInside (*this, e) && onClick != nullptr)
+        if (acceptsClicks() && isReleaseInside (*this, e) && onClick != nullptr)
             onClick();
     }
+
+    //==============================================================================
+    HeartFavButton::HeartFavButton()
+    {
+    }
+
+    HeartFavButton::~HeartFavButton() = default;
 
     void HeartFavButton::paint (juce::Graphics& g)
     {
@@ -90,28 +97,9 @@ namespace palvane::license
     QwLogoButton::QwLogoButton()
         : logoImage (juce::ImageCache::getFromMemory (BinaryData::temp_binary_data_24, BinaryData::temp_binary_data_24Size))
     {
-        setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }
 
     QwLogoButton::~QwLogoButton() = default;
-
-    void QwLogoButton::mouseEnter (const juce::MouseEvent&)
-    {
-        isHovered = true;
-        repaint();
-    }
-
-    void QwLogoButton::mouseExit (const juce::MouseEvent&)
-    {
-        isHovered = false;
-        repaint();
-    }
-
-    void QwLogoButton::mouseUp (const juce::MouseEvent& e)
-    {
-        if (isReleaseInside (*this, e) && onClick != nullptr)
-            onClick();
-    }
 
     void QwLogoButton::paint (juce::Graphics& g)
     {
@@ -126,28 +114,9 @@ namespace palvane::license
     ArrowIconButton::ArrowIconButton (const char* svgData, int svgSize)
         : icon (loadIcon (svgData, svgSize))
     {
-        setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }
 
     ArrowIconButton::~ArrowIconButton() = default;
-
-    void ArrowIconButton::mouseEnter (const juce::MouseEvent&)
-    {
-        isHovered = true;
-        repaint();
-    }
-
-    void ArrowIconButton::mouseExit (const juce::MouseEvent&)
-    {
-        isHovered = false;
-        repaint();
-    }
-
-    void ArrowIconButton::mouseUp (const juce::MouseEvent& e)
-    {
-        if (isEnabled() && isReleaseInside (*this, e) && onClick != nullptr)
-            onClick();
-    }
 
     void ArrowIconButton::paint (juce::Graphics& g)
     {

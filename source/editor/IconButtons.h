@@ -7,43 +7,56 @@
 
 namespace palvane::license
 {
+    /** A small clickable picture: tracks the mouse for its hover look and
+        calls onClick for a release inside its bounds. */
+    class HoverClickComponent : public juce::Component,
+                                public juce::SettableTooltipClient
+    {
+    public:
+        HoverClickComponent();
+        ~HoverClickComponent() override;
+
+        void mouseEnter (const juce::MouseEvent&) override;
+        void mouseExit (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+
+        std::function<void()> onClick;
+        bool isHovered = false;
+
+    protected:
+        /** Whether a click counts now; JUCE delivers mouse events to
+            disabled components too. */
+        virtual bool acceptsClicks() const { return true; }
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HoverClickComponent)
+    };
+
     /** The favourite heart: filled while the current preset is a favourite,
         an outline otherwise; brighter under the mouse. */
-    class HeartFavButton : public juce::Component,
-                           public juce::SettableTooltipClient
+    class HeartFavButton : public HoverClickComponent
     {
     public:
         HeartFavButton();
         ~HeartFavButton() override;
 
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
 
-        std::function<void()> onClick;
         bool isFavorite = false;
-        bool isHovered = false;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeartFavButton)
     };
 
     /** The maker logo, which opens the about box. */
-    class QwLogoButton : public juce::Component,
-                         public juce::SettableTooltipClient
+    class QwLogoButton : public HoverClickComponent
     {
     public:
         QwLogoButton();
         ~QwLogoButton() override;
 
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
 
-        std::function<void()> onClick;
-        bool isHovered = false;
         juce::Image logoImage;
 
     private:
@@ -52,21 +65,18 @@ namespace palvane::license
 
     /** An arrow icon from SVG text: white when enabled, grey and inert when
         disabled, brighter while hovered. Undo and redo share it. */
-    class ArrowIconButton : public juce::Component,
-                            public juce::SettableTooltipClient
+    class ArrowIconButton : public HoverClickComponent
     {
     public:
         ArrowIconButton (const char* svgData, int svgSize);
         ~ArrowIconButton() override;
 
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
         void paint (juce::Graphics&) override;
 
-        std::function<void()> onClick;
-        bool isHovered = false;
         std::unique_ptr<juce::Drawable> icon;
+
+    protected:
+        bool acceptsClicks() const override { return isEnabled(); }
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArrowIconButton)

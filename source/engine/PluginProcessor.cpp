@@ -60,7 +60,10 @@ namespace
                          float* left, float* right, float* sideChain, int numFrames,
                          float sideChainGain, bool transXOn) noexcept
     {
-        juce::FloatVectorOperations::multiply (sideChain, sideChainGain, numFrames);
+        // The compressor reads the side chain only while it listens to it.
+        if (compressor.getState().sideChain)
+            juce::FloatVectorOperations::multiply (sideChain, sideChainGain, numFrames);
+
         compressor.processBlock (left, right, sideChain, numFrames);
 
         if (transXOn)
