@@ -55,20 +55,6 @@ namespace PresetFiles
             return entries;
         }
 
-        juce::String resolvedPath (const juce::File& folder)
-        {
-           #if ! JUCE_WINDOWS
-            if (auto* resolved = ::realpath (folder.getFullPathName().toRawUTF8(), nullptr))
-            {
-                auto path = juce::String::fromUTF8 (resolved);
-                std::free (resolved);
-                return path;
-            }
-           #endif
-
-            return folder.getFullPathName();
-        }
-
         void collectInto (const juce::File& folder, const juce::String& extension,
                           std::vector<juce::File>& result, VisitedFolders& visited)
         {
@@ -128,10 +114,31 @@ namespace PresetFiles
         return listSorted (folder, juce::File::findDirectories);
     }
 
+    juce::String canonicalPath (const juce::File& file)
+    {
+       #if ! JUCE_WINDOWS
+        if (auto* resolved = ::realpath (file.getFullPathName().toRawUTF8(), nullptr))
+        {
+            auto path = juce::String::fromUTF8 (resolved);
+            std::free (resolved);
+            return path;
+        }
+       #endif
+
+        return file.getFullPathName();
+    }
+
+    bool liesInside (const juce::File& entry, const juce::File& folder)
+    {
+        const auto root = canonicalPath (folder);
+        const auto parent = canonicalPath (entry.getParentDirectory());
+        return parent == root || parent.startsWith (root + juce::File::getSeparatorString());
+    }
+
     //==============================================================================
     bool VisitedFolders::enter (const juce::File& folder)
     {
-        return resolvedPaths.insert (resolvedPath (folder)).second;
+        return resolvedPaths.insert (canonicalPath (folder)).second;
     }
 
     //==============================================================================
@@ -178,9 +185,10 @@ namespace PresetFiles
         if (target.isDirectory())
             return false;
 
+        // A short name of its own: a target whose name is as long as the
+        // file system allows must still have room for its temporary file.
         const auto temporary = target.getParentDirectory()
-                                   .getNonexistentChildFile ("." + target.getFileName() + "-" + juce::Uuid().toString().substring (0, 8),
-                                                             ".tmp", false);
+                                   .getNonexistentChildFile (".saving-" + juce::Uuid().toString().substring (0, 8), ".tmp", false);
         bool complete = false;
 
         {

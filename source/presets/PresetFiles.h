@@ -37,6 +37,15 @@ namespace PresetFiles
         included), in path order. */
     std::vector<juce::File> subFoldersOf (const juce::File& folder);
 
+    /** The absolute path with every symbolic link, "." and ".." resolved;
+        the path as given when it does not exist. */
+    juce::String canonicalPath (const juce::File& file);
+
+    /** True when the entry's own folder, links resolved, is the folder or
+        lies inside it: removing or replacing the entry then changes nothing
+        outside the folder. */
+    bool liesInside (const juce::File& entry, const juce::File& folder);
+
     //==============================================================================
     /** Remembers the folders that a recursive walk has entered, by their
         resolved path, so that a symbolic link leading back to a parent ends
@@ -89,8 +98,9 @@ namespace PresetFiles
     //==============================================================================
     /** Replaces the file's content with the bytes, all or nothing.
 
-        The bytes go to a hidden temporary file in the same folder (whose
-        name does not end in a preset extension, so no scan lists it), are
+        The bytes go to a hidden temporary file in the same folder (with a
+        short name that does not end in a preset extension, so no scan lists
+        it and it fits wherever the target's name fits), are
         checked to be on disk in full, and only then does the temporary file
         take the target's place. On failure the target is left as it was and
         the temporary file is removed.

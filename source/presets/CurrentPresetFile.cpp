@@ -1,0 +1,36 @@
+#include "CurrentPresetFile.h"
+
+#include "PresetBox.h"
+#include "PresetSelectorWrapper.h"
+
+namespace CurrentPresetFile
+{
+    juce::File resolve (const ModernPresetSelectorWrapper& lookups)
+    {
+        const auto* manager = lookups.presetManager;
+
+        if (manager == nullptr)
+            return {};
+
+        const auto name = manager->parameterState->state[manager->currentPresetId].toString();
+
+        if (name.isEmpty())
+            return {};
+
+        // The scan reads a trailing "*" as the modified mark, so it would
+        // take "Pad*" for Pad; such a name is only ever found by name.
+        if (! name.endsWithChar ('*'))
+        {
+            std::vector<ModernPresetMenu::CategoryItem> categories;
+            int counter = 0, current = -1;
+            lookups.scanPresetDirectory (manager->presetRoot, manager->presetExtension, categories, counter, current, name);
+
+            for (const auto& category : categories)
+                for (size_t i = 0; i < category.presetIndices.size(); ++i)
+                    if (category.presetIndices[i] == current)
+                        return category.presetFiles[i];
+        }
+
+        return ModernPresetSelectorWrapper::findPresetFile (manager->presetRoot, name, manager->presetExtension);
+    }
+} // namespace CurrentPresetFile

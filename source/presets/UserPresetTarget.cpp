@@ -1,0 +1,77 @@
+#include "UserPresetTarget.h"
+
+#include "PresetFiles.h"
+
+#include <unistd.h>
+
+namespace UserPresetTarget
+{
+    namespace
+    {
+        /** C0 and C1 controls and DEL: they cannot be typed back or shown in
+            a file list. */
+        bool isControlCharacter (juce::juce_wchar c)
+        {
+            return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+        }
+
+        /** The longest file name, in bytes, that the folder's file system takes. */
+        int fileNameLimitOf (const juce::File& folder)
+        {
+            const auto limit = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+            return limit > 0 ? (int) juce::jmin (limit, (long) 4096) : 255;
+        }
+    } // namespace
+
+    juce::String problemWithName (const juce::String& trimmedName, const juce::String& extension, int maxFileNameBytes)
+    {
+        if (trimmedName.isEmpty())
+            return "Please enter a preset name.";
+
+        if (trimmedName == "." || trimmedName == "..")
+            return "\".\" and \"..\" cannot be preset names.";
+
+        if (trimmedName.containsAnyOf ("/\\"))
+            return "A preset name cannot contain / or \\.";
+
+        for (auto c : trimmedName)
+            if (isControlCharacter (c))
+                return "A preset name cannot contain control characters.";
+
+        if ((int) (trimmedName + extension).getNumBytesAsUTF8() > maxFileNameBytes)
+            return "This preset name is too long.";
+
+        return {};
+    }
+
+    juce::File userFolderIn (const juce::File& presetRoot)
+    {
+        for (const auto& folder : PresetFiles::subFoldersOf (presetRoot))
+            if (PresetFiles::isUserFolder (folder))
+                return folder;
+
+        return presetRoot.getChildFile ("User");
+    }
+
+    Choice choose (const juce::File& presetRoot, const juce::String& enteredText, const juce::String& extension)
+    {
+        const auto name = enteredText.trim();
+        const auto userFolder = userFolderIn (presetRoot);
+        const auto existing = userFolder.isDirectory() ? userFolder : presetRoot;
+
+        if (auto problem = problemWithName (name, extension, fileNameLimitOf (existing)); problem.isNotEmpty())
+            return { {}, problem };
+
+        if (! userFolder.isDirectory() && ! userFolder.createDirectory().wasOk())
+            return { {}, "The User preset folder could not be created." };
+
+        // Built by joining, not with getChildFile, which would read a leading
+        // "~" as somebody's home folder.
+        const juce::File file (userFolder.getFullPathName() + juce::File::getSeparatorString() + name + extension);
+
+        if (PresetFiles::canonicalPath (file.getParentDirectory()) != PresetFiles::canonicalPath (userFolder))
+            return { {}, "A preset can only be saved in the User folder." };
+
+        return { file, {} };
+    }
+} // namespace UserPresetTarget
