@@ -47,7 +47,17 @@ namespace palvane::license
             addAndMakeVisible (*needle);
         }
 
+        presetSelector = std::make_unique<ModernPresetSelectorWrapper> (audioProcessor.presetManager.get());
+        presetBar = std::make_unique<PresetBarActions> (*this, *audioProcessor.presetManager, *presetSelector,
+                                                        heartButton, darkAlertLookAndFeel);
+
+        heartButton.onClick = [this] { presetBar->toggleFavourite(); };
         addAndMakeVisible (heartButton);
+
+        prevButton.onClick = [this] { presetBar->step (-1); };
+        nextButton.onClick = [this] { presetBar->step (1); };
+        saveButton.onClick = [this] { presetBar->save(); };
+        deleteButton.onClick = [this] { presetBar->deleteCurrent(); };
 
         for (auto* button : { &prevButton, &nextButton, &saveButton, &deleteButton })
         {
@@ -67,6 +77,7 @@ namespace palvane::license
         redoButton.setEnabled (false);
         addAndMakeVisible (redoButton);
 
+        logoButton.onClick = [this] { openAboutBox(); };
         addAndMakeVisible (logoButton);
         addAndMakeVisible (topBarMeter);
 
@@ -149,6 +160,9 @@ namespace palvane::license
 
     OrvidAudioProcessorEditor::~OrvidAudioProcessorEditor()
     {
+        // An open preset dialog goes first, its style detached.
+        presetBar.reset();
+
         // The look-and-feel objects are members too; no control may point at
         // one while the members go, whatever their order.
         for (auto* knob : knobs())
@@ -165,6 +179,12 @@ namespace palvane::license
     {
         return { knob1Slider.get(), knob2Slider.get(), knob3Slider.get(), knob4Slider.get(), knob5Slider.get(),
                  knob6Slider.get(), knob7Slider.get(), knob8Slider.get(), knob9Slider.get() };
+    }
+
+    void OrvidAudioProcessorEditor::updateHeartButton()
+    {
+        if (presetBar != nullptr)
+            presetBar->updateHeartButton();
     }
 
     //==============================================================================

@@ -6,13 +6,17 @@
 #include <array>
 #include <memory>
 
+#include "AboutDialog.h"
 #include "ButtonLookAndFeels.h"
 #include "ComboAlertLookAndFeels.h"
+#include "DimmingOverlay.h"
 #include "FilmStripComponent.h"
 #include "IconButtons.h"
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
+#include "PresetBarActions.h"
+#include "PresetSelectorWrapper.h"
 
 namespace palvane::license
 {
@@ -45,9 +49,17 @@ namespace palvane::license
         /** The nine knobs in parameter order, knob1Slider first. */
         std::array<juce::Slider*, 9> knobs() const;
 
+        /** Sets the heart's mark from the current preset. */
+        void updateHeartButton();
+
+        /** The logo's action: shows the about box over the dimmed window,
+            centred on the window's current size. */
+        void openAboutBox();
+
         //==============================================================================
         juce::Image backgroundImage;
         OrvidAudioProcessor& audioProcessor;
+        std::unique_ptr<ModernPresetSelectorWrapper> presetSelector;
 
         HeartFavButton heartButton;
 
@@ -62,6 +74,7 @@ namespace palvane::license
         CustomLookAndFeel9 knobLookAndFeel9;
         PresetNavButtonLookAndFeel presetNavLookAndFeel;
         ABButtonLookAndFeel abLookAndFeel;
+        DarkAlertLookAndFeel darkAlertLookAndFeel;
         OVXComboLookAndFeel ovxComboLookAndFeel;
 
         juce::TextButton saveButton { "+" };
@@ -94,6 +107,8 @@ namespace palvane::license
         juce::TextButton bButton { "B" };
 
         QwLogoButton logoButton;
+        std::unique_ptr<AboutDialog> aboutDialog;
+        std::unique_ptr<DimmingOverlay> dimmingOverlay;
         TopBarMeter topBarMeter { audioProcessor };
 
         UndoIconButton undoButton;
@@ -107,6 +122,9 @@ namespace palvane::license
         bool bypassOverlay = audioProcessor.bypassed.load();
 
         juce::Label tooltipLabel;
+
+        /** The preset buttons' actions and the dialog they may have open. */
+        std::unique_ptr<PresetBarActions> presetBar;
 
         /** False while the constructor runs, so its own setSize stores no size. */
         bool isConstructed = false;

@@ -6,21 +6,7 @@
 
 #include "WindowTestSupport.h"
 
-#include <iostream>
-
 using namespace WindowTestSupport;
-
-namespace
-{
-    void writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        std::cout << "window screenshot: " << file.getFullPathName() << std::endl;
-    }
-} // namespace
 
 using WindowScreenshots = WindowFixture;
 
@@ -54,7 +40,7 @@ TEST_F (WindowScreenshots, WritesTheWindowAtThreeScalesAndBypassed)
         const auto image = window->createComponentSnapshot (window->getLocalBounds());
         EXPECT_EQ (image.getWidth(), width);
         EXPECT_EQ (image.getHeight(), height);
-        writePng (image, folder.getChildFile (shot.name));
+        writePng (image, folder.getChildFile (shot.name), "window screenshot");
     }
 
     window->bypassButton.onClick();

@@ -1,0 +1,194 @@
+#include "PresetBarActions.h"
+
+#include "CurrentPresetFile.h"
+#include "PresetBox.h"
+#include "PresetFiles.h"
+#include "PresetSelectorWrapper.h"
+#include "UserPresetTarget.h"
+
+namespace palvane::license
+{
+    PresetBarActions::PresetBarActions (juce::Component& w, ProcessorPresetManager& m, ModernPresetSelectorWrapper& l,
+                                        HeartFavButton& h, juce::LookAndFeel& style)
+        : window (w), manager (m), lookups (l), heart (h), dialogStyle (style)
+    {
+    }
+
+    PresetBarActions::~PresetBarActions()
+    {
+        closeDialog();
+    }
+
+    juce::String PresetBarActions::currentName() const
+    {
+        return manager.parameterState->state[manager.currentPresetId].toString();
+    }
+
+    void PresetBarActions::refresh()
+    {
+        if (refreshBrowser != nullptr)
+            refreshBrowser();
+    }
+
+    //==============================================================================
+    void PresetBarActions::toggleFavourite()
+    {
+        if (auto* favourites = manager.favoritesManager.get())
+        {
+            if (const auto file = CurrentPresetFile::resolve (lookups); file.existsAsFile())
+            {
+                favourites->toggleFavorite (file);
+                refresh();
+            }
+        }
+
+        updateHeartButton();
+    }
+
+    void PresetBarActions::updateHeartButton()
+    {
+        bool mark = false;
+
+        if (const auto* favourites = manager.favoritesManager.get())
+            if (const auto file = CurrentPresetFile::resolve (lookups); file.existsAsFile())
+                mark = favourites->isFavorite (file);
+
+        if (mark != heart.isFavorite)
+        {
+            heart.isFavorite = mark;
+            heart.repaint();
+        }
+    }
+
+    //==============================================================================
+    void PresetBarActions::step (int direction)
+    {
+        if (recordUndoPoint != nullptr)
+            recordUndoPoint();
+
+        std::vector<juce::File> list;
+        ModernPresetSelectorWrapper::collectAllPresets (manager.presetRoot, manager.presetExtension, list);
+
+        if (! list.empty())
+        {
+            const auto n = (int) list.size();
+            const auto i = lookups.getCurrentPresetIndex();
+            auto j = direction < 0 ? (i > 0 ? i - 1 : n - 1) : (i + 1) % n;
+            bool loaded = false;
+
+            // A broken file is stepped over: otherwise it would stand in the
+            // way for good, since a failed load leaves the current preset.
+            for (int tries = 0; tries < n && ! loaded; ++tries)
+            {
+                loaded = manager.loadPreset (list[(size_t) j]);
+                j = (j + (direction < 0 ? n - 1 : 1)) % n;
+            }
+
+            refresh();
+
+            if (! loaded && dialog == nullptr)
+                show (PresetDialog::notice ("Load Preset", "No preset in the preset folder could be loaded.", dialogStyle));
+        }
+
+        updateHeartButton();
+    }
+
+    //==============================================================================
+    void PresetBarActions::save()
+    {
+        if (dialog != nullptr)
+            return;
+
+        show (PresetDialog::save (currentName(), dialogStyle,
+                                  [this] (const PresetDialog& d) { return saveAs (d.enteredName()); }));
+    }
+
+    juce::String PresetBarActions::saveAs (const juce::String& enteredText)
+    {
+        const auto target = UserPresetTarget::choose (manager.presetRoot, enteredText, manager.presetExtension);
+
+        if (target.problem.isNotEmpty())
+            return target.problem;
+
+        if (! manager.savePresetInternal (target.file))
+            return "The preset could not be written (is the disk full or the folder read-only?). Nothing was changed.";
+
+        refresh();
+        updateHeartButton();
+        return {};
+    }
+
+    //==============================================================================
+    void PresetBarActions::deleteCurrent()
+    {
+        const auto name = currentName();
+
+        if (dialog != nullptr || name.isEmpty())
+            return;
+
+        // The file is fixed now, and the dialog names it: what is confirmed
+        // is exactly what is deleted.
+        const auto file = CurrentPresetFile::resolve (lookups);
+
+        if (! file.existsAsFile())
+        {
+            show (PresetDialog::notice ("Delete Preset", "There is no preset file named \"" + name + "\".", dialogStyle));
+            return;
+        }
+
+        show (PresetDialog::confirmDelete (name, file.getRelativePathFrom (manager.presetRoot), dialogStyle,
+                                           [this, name, file] (const PresetDialog&) { return deleteConfirmed (name, file); }));
+    }
+
+    juce::String PresetBarActions::deleteConfirmed (const juce::String& name, const juce::File& file)
+    {
+        // The browser, the host or another window may have changed things
+        // while the dialog was open.
+        if (currentName() != name)
+            return "The current preset changed while this dialog was open. Nothing was deleted.";
+
+        if (! file.existsAsFile())
+            return "The preset file no longer exists. Nothing was deleted.";
+
+        if (! PresetFiles::liesInside (file, manager.presetRoot))
+            return "The preset file lies outside the preset folder. Nothing was deleted.";
+
+        if (! file.deleteFile())
+            return "The preset file could not be deleted. Nothing was changed.";
+
+        auto& state = manager.parameterState->state;
+        state.setProperty (manager.currentPresetId, juce::String(), nullptr);
+        state.setProperty (manager.presetModifiedId, false, nullptr);
+
+        refresh();
+        updateHeartButton();
+        return {};
+    }
+
+    //==============================================================================
+    void PresetBarActions::show (std::unique_ptr<PresetDialog> newDialog)
+    {
+        dialog = std::move (newDialog);
+
+        // The result arrives later, from the message loop: by then the window
+        // (and these actions, which it owns) may be gone, or the dialog with it.
+        juce::Component::SafePointer<juce::Component> owner (&window);
+        juce::Component::SafePointer<PresetDialog> shown (dialog.get());
+
+        dialog->enterModalState (true, juce::ModalCallbackFunction::create ([this, owner, shown] (int)
+                                                                            {
+                                                                                if (owner != nullptr && shown != nullptr && shown == dialog.get())
+                                                                                    closeDialog();
+                                                                            }),
+                                 false);
+    }
+
+    void PresetBarActions::closeDialog()
+    {
+        if (dialog == nullptr)
+            return;
+
+        dialog->exitModalState (0);
+        dialog.reset();
+    }
+} // namespace palvane::license

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "IconButtons.h"
+#include "PresetDialog.h"
+
+class ModernPresetSelectorWrapper;
+class ProcessorPresetManager;
+
+namespace palvane::license
+{
+    /** What the preset bar's heart, "<", ">", "+" and "−" buttons do.
+
+        Everything runs on the message thread. The save and delete dialogs run
+        without a modal loop; the window owns the one dialog that may be open,
+        and destroying these actions (when the window closes) dismisses it.
+    */
+    class PresetBarActions
+    {
+    public:
+        /** The window is the plug-in window that owns these actions and the
+            buttons; the lookups are the browser's folder look-ups, on the
+            processor's preset manager. */
+        PresetBarActions (juce::Component& window, ProcessorPresetManager& manager,
+                          ModernPresetSelectorWrapper& lookups, HeartFavButton& heart,
+                          juce::LookAndFeel& dialogStyle);
+        ~PresetBarActions();
+
+        /** Heart: makes the current preset's file a favourite or not. */
+        void toggleFavourite();
+
+        /** Sets the heart's mark from the current preset's file. */
+        void updateHeartButton();
+
+        /** "<" (direction -1) and ">" (+1): loads the preset before or after
+            the current one in the flat list, wrapping at both ends. A file
+            that does not load is stepped over. */
+        void step (int direction);
+
+        /** "+": asks for a name and saves the state as a user preset. */
+        void save();
+
+        /** "−": asks, then deletes the current preset's file. */
+        void deleteCurrent();
+
+        /** The dialog that is open, or null. */
+        PresetDialog* openDialog() const { return dialog.get(); }
+
+        /** Records an undo point; PREV and NEXT call it before they load. */
+        std::function<void()> recordUndoPoint;
+
+        /** Shows the folder and the current preset in the browser again. */
+        std::function<void()> refreshBrowser;
+
+    private:
+        void show (std::unique_ptr<PresetDialog> newDialog);
+        void closeDialog();
+        void refresh();
+
+        juce::String currentName() const;
+        juce::String saveAs (const juce::String& enteredText);
+        juce::String deleteConfirmed (const juce::String& name, const juce::File& file);
+
+        juce::Component& window;
+        ProcessorPresetManager& manager;
+        ModernPresetSelectorWrapper& lookups;
+        HeartFavButton& heart;
+        juce::LookAndFeel& dialogStyle;
+
+        std::unique_ptr<PresetDialog> dialog;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBarActions)
+    };
+} // namespace palvane::license

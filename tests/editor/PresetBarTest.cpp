@@ -1,0 +1,548 @@
+// The preset bar's heart, "<", ">", "+" and "−" buttons on the real window
+// and a real preset folder: stepping with wrap-around, favourites, saving
+// and deleting through their dialogs, refusals and failures the user is
+// told about, and closing the window while a dialog is open.
+
+#include "ParameterIDs.h"
+#include "PresetFiles.h"
+#include "WindowTestSupport.h"
+#include "WriteFailures.h"
+
+using namespace WindowTestSupport;
+
+namespace
+{
+    /** Every file and folder under the folder, relative paths with sizes. */
+    juce::StringArray treeOf (const juce::File& folder)
+    {
+        juce::StringArray paths;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+            paths.add (entry.getFile().getRelativePathFrom (folder) + " " + juce::String (entry.getFileSize()));
+
+        paths.sort (false);
+        return paths;
+    }
+
+    juce::String textOf (const juce::File& file) { return file.loadFileAsString(); }
+
+    /** The threshold a preset file holds; NaN when it holds none. */
+    float thresholdIn (const juce::File& file)
+    {
+        if (const auto xml = juce::XmlDocument::parse (file))
+            for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+                if (param->getStringAttribute ("id") == ParameterIDs::threshold)
+                    return (float) param->getDoubleAttribute ("value");
+
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+} // namespace
+
+//==============================================================================
+/** A window on a processor whose preset folder holds only what the test
+    writes into it. */
+class PresetBar : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        installHostXErrorHandler(); // the dialogs are desktop windows
+        root = processor.presetManager->presetRoot;
+        ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.createDirectory().wasOk());
+        window = std::make_unique<OpenWindow> (processor);
+
+        // Counts the undo points the actions ask for, and still records them.
+        auto& record = bar().recordUndoPoint;
+        record = [this, recordInWindow = record]
+        {
+            ++undoPoints;
+
+            if (recordInWindow != nullptr)
+                recordInWindow();
+        };
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        pumpMessages (20);
+        root.deleteRecursively();
+        WindowFixture::TearDown();
+    }
+
+    palvane::license::PresetBarActions& bar() { return *(*window)->presetBar; }
+    palvane::license::PresetDialog* dialog() { return bar().openDialog(); }
+
+    void setThreshold (float value)
+    {
+        auto* parameter = processor.parameterState->getParameter (ParameterIDs::threshold);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    float threshold() { return processor.parameterState->getRawParameterValue (ParameterIDs::threshold)->load(); }
+
+    /** A preset holding the threshold, at a path relative to the root; it
+        becomes the current preset. */
+    void writePreset (const char* path, float value)
+    {
+        setThreshold (value);
+        const auto file = root.getChildFile (path);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (processor.presetManager->savePresetInternal (file)) << path;
+    }
+
+    juce::String currentName() { return processor.parameterState->state[StateIDs::currentPreset].toString(); }
+
+    void setCurrentName (const juce::String& name)
+    {
+        processor.parameterState->state.setProperty (StateIDs::currentPreset, name, nullptr);
+    }
+
+    bool modifiedFlag() { return (bool) processor.parameterState->state[StateIDs::presetModified]; }
+
+    juce::String favourites() { return textOf (root.getChildFile ("Favorites.txt")); }
+
+    /** Presses a dialog button as a user would and lets the result arrive. */
+    void press (const juce::String& buttonText)
+    {
+        ASSERT_NE (dialog(), nullptr);
+        auto* button = dialog()->findButton (buttonText);
+        ASSERT_NE (button, nullptr) << buttonText;
+        button->triggerClick();
+        pumpMessages (30);
+    }
+
+    void pressEscape()
+    {
+        ASSERT_NE (dialog(), nullptr);
+        EXPECT_TRUE (static_cast<juce::Component*> (dialog())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+        pumpMessages (30);
+    }
+
+    /** Opens the save dialog, types the name and presses Save. */
+    void saveAs (const juce::String& typed)
+    {
+        (*window)->saveButton.onClick();
+        ASSERT_NE (dialog(), nullptr);
+        dialog()->getTextEditor ("name")->setText (typed);
+        press ("Save");
+    }
+
+    static constexpr const char* savePrompt = "Enter preset name:";
+
+    juce::File root;
+    std::unique_ptr<OpenWindow> window;
+    int undoPoints = 0;
+};
+
+//==============================================================================
+struct StepCase
+{
+    const char* current;
+    int direction;
+    const char* loaded;
+};
+
+void PrintTo (const StepCase& c, std::ostream* os)
+{
+    *os << (c.direction < 0 ? "PREV" : "NEXT") << " from \"" << c.current << "\" loads " << c.loaded;
+}
+
+class PresetSteps : public PresetBar, public ::testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P (PresetSteps, walkTheFlatListAndWrapAtBothEnds)
+{
+    // Flat order: the root's presets, then the User folder's.
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("B.rcp", 2.0f);
+    writePreset ("User/C.rcp", 3.0f);
+    const std::map<juce::String, float> thresholds { { "A", 1.0f }, { "B", 2.0f }, { "C", 3.0f } };
+
+    setCurrentName (GetParam().current);
+    setThreshold (9.0f);
+    undoPoints = 0;
+
+    (GetParam().direction < 0 ? (*window)->prevButton : (*window)->nextButton).onClick();
+
+    EXPECT_EQ (currentName(), GetParam().loaded);
+    EXPECT_NEAR (threshold(), thresholds.at (GetParam().loaded), 1.0e-3f);
+    EXPECT_EQ (undoPoints, 1) << "one undo point before the load";
+    EXPECT_EQ (dialog(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Steps, PresetSteps,
+                          ::testing::Values (StepCase { "A", 1, "B" }, StepCase { "B", 1, "C" }, StepCase { "C", 1, "A" },
+                                             StepCase { "A", -1, "C" }, StepCase { "C", -1, "B" }, StepCase { "B", -1, "A" },
+                                             StepCase { "", 1, "A" }, StepCase { "", -1, "C" },
+                                             StepCase { "Gone", 1, "A" }, StepCase { "Gone", -1, "C" }));
+
+TEST_F (PresetBar, withOnePresetBothDirectionsReloadIt)
+{
+    writePreset ("Only.rcp", 4.0f);
+
+    for (auto* button : { &(*window)->prevButton, &(*window)->nextButton })
+    {
+        setThreshold (9.0f);
+        button->onClick();
+        EXPECT_NEAR (threshold(), 4.0f, 1.0e-3f);
+        EXPECT_EQ (currentName(), "Only");
+    }
+
+    EXPECT_EQ (undoPoints, 2);
+}
+
+TEST_F (PresetBar, withNoPresetNothingLoadsButTheUndoPointIsRecorded)
+{
+    setCurrentName ("Kept");
+    setThreshold (9.0f);
+
+    (*window)->nextButton.onClick();
+
+    EXPECT_EQ (currentName(), "Kept");
+    EXPECT_FLOAT_EQ (threshold(), 9.0f);
+    EXPECT_EQ (undoPoints, 1);
+    EXPECT_EQ (dialog(), nullptr);
+}
+
+TEST_F (PresetBar, aPresetThatDoesNotLoadIsSteppedOverAndNoneLoadingIsShown)
+{
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("C.rcp", 3.0f);
+    ASSERT_TRUE (root.getChildFile ("B.rcp").replaceWithText ("not a preset"));
+    setCurrentName ("A");
+
+    (*window)->nextButton.onClick();
+    EXPECT_EQ (currentName(), "C");
+    EXPECT_EQ (dialog(), nullptr);
+
+    ASSERT_TRUE (root.getChildFile ("A.rcp").replaceWithText ("not a preset"));
+    ASSERT_TRUE (root.getChildFile ("C.rcp").replaceWithText ("not a preset"));
+    setThreshold (9.0f);
+    (*window)->nextButton.onClick();
+
+    EXPECT_FLOAT_EQ (threshold(), 9.0f);
+    ASSERT_NE (dialog(), nullptr) << "the user is told that nothing loaded";
+    EXPECT_EQ (dialog()->getName(), "Load Preset");
+    press ("OK");
+    EXPECT_EQ (dialog(), nullptr);
+}
+
+//==============================================================================
+TEST_F (PresetBar, theHeartTogglesTheFileTheMenuMarksAsCurrent)
+{
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("Pad.rcp", 2.0f);
+    writePreset ("User/Pad.rcp", 3.0f);
+    auto& heart = (*window)->heartButton;
+
+    const struct
+    {
+        const char* current;
+        const char* favouritesAfter;
+        bool markAfter;
+    } clicks[] {
+        { "A", "A.rcp\r\n", true },
+        { "A", "", false },
+        { "Pad", "User/Pad.rcp\r\n", true },     // the User one, as the menu marks it
+        { "", "User/Pad.rcp\r\n", false },       // no current preset: nothing changes
+        { "Pad", "", false },
+    };
+
+    for (const auto& click : clicks)
+    {
+        setCurrentName (click.current);
+        heart.onClick();
+        EXPECT_EQ (favourites(), click.favouritesAfter) << "after a click on \"" << click.current << "\"";
+        EXPECT_EQ (heart.isFavorite, click.markAfter) << "after a click on \"" << click.current << "\"";
+    }
+}
+
+TEST_F (PresetBar, stepsSetTheHeartForThePresetTheyLoad)
+{
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("B.rcp", 2.0f);
+    setCurrentName ("B");
+    (*window)->heartButton.onClick();
+    ASSERT_TRUE ((*window)->heartButton.isFavorite);
+
+    (*window)->nextButton.onClick();
+    EXPECT_EQ (currentName(), "A");
+    EXPECT_FALSE ((*window)->heartButton.isFavorite);
+
+    (*window)->prevButton.onClick();
+    EXPECT_TRUE ((*window)->heartButton.isFavorite);
+}
+
+//==============================================================================
+TEST_F (PresetBar, saveOffersTheCurrentNameAndWritesIntoTheUserFolder)
+{
+    writePreset ("Pad.rcp", 1.0f);
+    const auto rootPad = textOf (root.getChildFile ("Pad.rcp"));
+    setThreshold (5.0f);
+
+    (*window)->saveButton.onClick();
+    ASSERT_NE (dialog(), nullptr);
+    EXPECT_EQ (dialog()->getName(), "Save Preset");
+    EXPECT_EQ (dialog()->shownMessage(), savePrompt);
+    EXPECT_EQ (dialog()->enteredName(), "Pad");
+    press ("Save");
+
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FLOAT_EQ (thresholdIn (root.getChildFile ("User/Pad.rcp")), 5.0f) << "a second Pad, in the User folder";
+    EXPECT_EQ (textOf (root.getChildFile ("Pad.rcp")), rootPad);
+    EXPECT_EQ (currentName(), "Pad");
+}
+
+TEST_F (PresetBar, saveReplacesAUserPresetOfTheSameNameWithoutAsking)
+{
+    writePreset ("User/Mine.rcp", 1.0f);
+    setThreshold (6.0f);
+    setCurrentName ("Other");
+
+    saveAs ("  Mine ");
+
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FLOAT_EQ (thresholdIn (root.getChildFile ("User/Mine.rcp")), 6.0f);
+    EXPECT_EQ (currentName(), "Mine");
+    EXPECT_FALSE (modifiedFlag());
+}
+
+TEST_F (PresetBar, aRefusedNameWritesNothingAndTheDialogSaysWhy)
+{
+    writePreset ("User/Keep.rcp", 1.0f);
+    const auto before = treeOf (root);
+
+    for (const char* typed : { "", "..", "a/b", "../../Escaped", "back\\slash", "tab\there" })
+    {
+        saveAs (typed);
+
+        ASSERT_NE (dialog(), nullptr) << typed;
+        EXPECT_NE (dialog()->shownMessage(), savePrompt) << typed;
+        EXPECT_TRUE (dialog()->findButton ("Save")->isEnabled()) << "the user may correct the name";
+        EXPECT_EQ (treeOf (root), before) << typed;
+        EXPECT_EQ (currentName(), "Keep") << typed;
+        press ("Cancel");
+    }
+
+    // The user corrects the name in the same dialog.
+    saveAs ("a/b");
+    dialog()->getTextEditor ("name")->setText ("a-b");
+    press ("Save");
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_TRUE (root.getChildFile ("User/a-b.rcp").existsAsFile());
+}
+
+enum class WriteFailure
+{
+    diskFull,
+    readOnlyFolder
+};
+
+class FailedSave : public PresetBar, public ::testing::WithParamInterface<WriteFailure>
+{
+};
+
+TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
+{
+    writePreset ("User/Keep.rcp", 1.0f);
+    const auto oldText = textOf (root.getChildFile ("User/Keep.rcp"));
+    setThreshold (7.0f);
+    setCurrentName ("Other");
+
+    {
+        std::unique_ptr<WriteFailures::DiskFull> full;
+        std::unique_ptr<WriteFailures::ReadOnlyFolder> readOnly;
+
+        if (GetParam() == WriteFailure::diskFull)
+            full = std::make_unique<WriteFailures::DiskFull>();
+        else
+            readOnly = std::make_unique<WriteFailures::ReadOnlyFolder> (root.getChildFile ("User"));
+
+        saveAs ("Keep");
+    }
+
+    EXPECT_EQ (textOf (root.getChildFile ("User/Keep.rcp")), oldText);
+    EXPECT_EQ (currentName(), "Other");
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    EXPECT_NE (dialog()->shownMessage(), savePrompt);
+    EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
+        << "no temporary file left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P (Causes, FailedSave, ::testing::Values (WriteFailure::diskFull, WriteFailure::readOnlyFolder),
+                          [] (const auto& info) -> std::string { return info.param == WriteFailure::diskFull ? "diskFull" : "readOnlyFolder"; });
+
+TEST_F (PresetBar, cancelAndEscapeSaveNothing)
+{
+    setCurrentName ("Typed");
+    const auto before = treeOf (root);
+
+    (*window)->saveButton.onClick();
+    press ("Cancel");
+    EXPECT_EQ (dialog(), nullptr);
+
+    (*window)->saveButton.onClick();
+    pressEscape();
+    EXPECT_EQ (dialog(), nullptr);
+
+    EXPECT_EQ (treeOf (root), before);
+}
+
+//==============================================================================
+TEST_F (PresetBar, deleteNamesTheFileAndDeletesItOnConfirmation)
+{
+    writePreset ("Pad.rcp", 1.0f);
+    writePreset ("User/Pad.rcp", 2.0f);
+    processor.parameterState->state.setProperty (StateIDs::presetModified, true, nullptr);
+
+    (*window)->deleteButton.onClick();
+    ASSERT_NE (dialog(), nullptr);
+    EXPECT_EQ (dialog()->getName(), "Delete Preset");
+    EXPECT_TRUE (dialog()->shownMessage().startsWith ("Delete \"Pad\"?"));
+    EXPECT_TRUE (dialog()->shownMessage().contains ("User/Pad.rcp")) << "the file the menu marks as current";
+    press ("Delete");
+
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FALSE (root.getChildFile ("User/Pad.rcp").exists());
+    EXPECT_TRUE (root.getChildFile ("Pad.rcp").existsAsFile());
+    EXPECT_EQ (currentName(), "");
+    EXPECT_FALSE (modifiedFlag());
+}
+
+TEST_F (PresetBar, cancelAndEscapeDeleteNothing)
+{
+    writePreset ("User/Mine.rcp", 1.0f);
+
+    (*window)->deleteButton.onClick();
+    press ("Cancel");
+    (*window)->deleteButton.onClick();
+    pressEscape();
+
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_TRUE (root.getChildFile ("User/Mine.rcp").existsAsFile());
+    EXPECT_EQ (currentName(), "Mine");
+}
+
+/** What may change while the delete dialog is open, or make the deletion
+    fail; each leaves the file and the name as they were and tells the user. */
+enum class DeleteObstacle
+{
+    currentPresetChanged,
+    fileOutsideTheFolder,
+    deletionFails
+};
+
+class RefusedDelete : public PresetBar, public ::testing::WithParamInterface<DeleteObstacle>
+{
+};
+
+TEST_P (RefusedDelete, deletesNothingChangesNothingAndTellsTheUser)
+{
+    // A folder link can lead out of the preset folder; the scan follows it.
+    const auto outside = TempHome::folder().getChildFile ("outside");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    const bool viaLink = GetParam() == DeleteObstacle::fileOutsideTheFolder;
+
+    if (viaLink)
+        ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("Linked"), true));
+
+    writePreset (viaLink ? "Linked/Mine.rcp" : "User/Mine.rcp", 1.0f);
+    const auto file = viaLink ? outside.getChildFile ("Mine.rcp") : root.getChildFile ("User/Mine.rcp");
+    ASSERT_TRUE (file.existsAsFile());
+
+    (*window)->deleteButton.onClick();
+    ASSERT_NE (dialog(), nullptr);
+    const auto question = dialog()->shownMessage();
+
+    if (GetParam() == DeleteObstacle::currentPresetChanged)
+    {
+        setCurrentName ("Other");
+        press ("Delete");
+    }
+    else if (GetParam() == DeleteObstacle::deletionFails)
+    {
+        WriteFailures::ReadOnlyFolder readOnly (file.getParentDirectory());
+        press ("Delete");
+    }
+    else
+    {
+        press ("Delete");
+    }
+
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (currentName(), GetParam() == DeleteObstacle::currentPresetChanged ? "Other" : "Mine");
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    EXPECT_NE (dialog()->shownMessage(), question);
+    EXPECT_FALSE (dialog()->findButton ("Delete")->isEnabled());
+
+    press ("Cancel");
+    EXPECT_EQ (dialog(), nullptr);
+    outside.deleteRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P (Obstacles, RefusedDelete,
+                          ::testing::Values (DeleteObstacle::currentPresetChanged, DeleteObstacle::fileOutsideTheFolder,
+                                             DeleteObstacle::deletionFails),
+                          [] (const auto& info) -> std::string
+                          {
+                              switch (info.param)
+                              {
+                                  case DeleteObstacle::currentPresetChanged: return "currentPresetChanged";
+                                  case DeleteObstacle::fileOutsideTheFolder: return "fileOutsideTheFolder";
+                                  case DeleteObstacle::deletionFails: return "deletionFails";
+                              }
+                              return {};
+                          });
+
+TEST_F (PresetBar, deleteAsksNothingWithoutAName)
+{
+    writePreset ("User/Mine.rcp", 1.0f);
+    setCurrentName ("");
+
+    (*window)->deleteButton.onClick();
+    EXPECT_EQ (dialog(), nullptr);
+
+    setCurrentName ("Gone");
+    (*window)->deleteButton.onClick();
+    ASSERT_NE (dialog(), nullptr) << "a name without a file is reported";
+    EXPECT_EQ (dialog()->findButton ("Delete"), nullptr);
+    press ("OK");
+    EXPECT_TRUE (root.getChildFile ("User/Mine.rcp").existsAsFile());
+    EXPECT_EQ (currentName(), "Gone");
+}
+
+//==============================================================================
+TEST_F (PresetBar, closingTheWindowWithADialogOpenDismissesItAndReopeningWorks)
+{
+    writePreset ("User/Mine.rcp", 1.0f);
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
+
+    const std::function<void (Editor&)> openers[] {
+        [] (Editor& e) { e.saveButton.onClick(); },
+        [] (Editor& e) { e.deleteButton.onClick(); },
+    };
+
+    for (const auto& open : openers)
+    {
+        open (**window);
+        ASSERT_NE (dialog(), nullptr);
+        EXPECT_GT (desktop.getNumComponents(), windowsBefore);
+
+        window->close();
+        pumpMessages (30); // the dialog's result arrives after the window has gone
+
+        EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        EXPECT_TRUE (root.getChildFile ("User/Mine.rcp").existsAsFile());
+
+        window = std::make_unique<OpenWindow> (processor);
+        open (**window);
+        ASSERT_NE (dialog(), nullptr) << "a reopened window opens its dialogs again";
+        press ("Cancel");
+    }
+}
