@@ -342,6 +342,8 @@ enum class WriteFailure
     readOnlyFolder
 };
 
+void PrintTo (WriteFailure failure, std::ostream* os) { *os << (failure == WriteFailure::diskFull ? "disk full" : "read-only folder"); }
+
 class FailedSave : public PresetBar, public ::testing::WithParamInterface<WriteFailure>
 {
 };
@@ -373,8 +375,7 @@ TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
         << "no temporary file left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P (Causes, FailedSave, ::testing::Values (WriteFailure::diskFull, WriteFailure::readOnlyFolder),
-                          [] (const auto& info) -> std::string { return info.param == WriteFailure::diskFull ? "diskFull" : "readOnlyFolder"; });
+INSTANTIATE_TEST_SUITE_P (Causes, FailedSave, ::testing::Values (WriteFailure::diskFull, WriteFailure::readOnlyFolder));
 
 TEST_F (PresetBar, cancelAndEscapeSaveNothing)
 {
@@ -436,6 +437,16 @@ enum class DeleteObstacle
     deletionFails
 };
 
+void PrintTo (DeleteObstacle obstacle, std::ostream* os)
+{
+    switch (obstacle)
+    {
+        case DeleteObstacle::currentPresetChanged: *os << "current preset changed"; break;
+        case DeleteObstacle::fileOutsideTheFolder: *os << "file outside the folder"; break;
+        case DeleteObstacle::deletionFails: *os << "deletion fails"; break;
+    }
+}
+
 class RefusedDelete : public PresetBar, public ::testing::WithParamInterface<DeleteObstacle>
 {
 };
@@ -486,17 +497,7 @@ TEST_P (RefusedDelete, deletesNothingChangesNothingAndTellsTheUser)
 
 INSTANTIATE_TEST_SUITE_P (Obstacles, RefusedDelete,
                           ::testing::Values (DeleteObstacle::currentPresetChanged, DeleteObstacle::fileOutsideTheFolder,
-                                             DeleteObstacle::deletionFails),
-                          [] (const auto& info) -> std::string
-                          {
-                              switch (info.param)
-                              {
-                                  case DeleteObstacle::currentPresetChanged: return "currentPresetChanged";
-                                  case DeleteObstacle::fileOutsideTheFolder: return "fileOutsideTheFolder";
-                                  case DeleteObstacle::deletionFails: return "deletionFails";
-                              }
-                              return {};
-                          });
+                                             DeleteObstacle::deletionFails));
 
 TEST_F (PresetBar, deleteAsksNothingWithoutAName)
 {
