@@ -12,8 +12,7 @@ using PresetBarScreenshots = WindowFixture;
 
 TEST_F (PresetBarScreenshots, WritesTheSaveAndDeleteDialogsAndTheAboutBox)
 {
-    const auto folder = juce::File (HEXALON_BINARY_DIR).getChildFile ("preset-bar-screenshots");
-    ASSERT_TRUE (folder.createDirectory());
+    const auto folder = screenshotFolder ("preset-bar-screenshots");
 
     OpenWindow window (processor);
     showOnDesktop (*window);

@@ -12,8 +12,7 @@ using WindowScreenshots = WindowFixture;
 
 TEST_F (WindowScreenshots, WritesTheWindowAtThreeScalesAndBypassed)
 {
-    const auto folder = juce::File (HEXALON_BINARY_DIR).getChildFile ("window-screenshots");
-    ASSERT_TRUE (folder.createDirectory());
+    const auto folder = screenshotFolder ("window-screenshots");
 
     OpenWindow window (processor);
     showOnDesktop (*window);

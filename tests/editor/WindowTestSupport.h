@@ -64,6 +64,14 @@ namespace WindowTestSupport
         juce::ModifierKeys::currentModifiers = keyboard;
     }
 
+    /** A folder of the build tree for pictures people look at. */
+    inline juce::File screenshotFolder (const char* name)
+    {
+        const auto folder = juce::File (HEXALON_BINARY_DIR).getChildFile (name);
+        folder.createDirectory();
+        return folder;
+    }
+
     /** Writes a picture for people to look at, and says where. */
     inline void writePng (const juce::Image& image, const juce::File& file, const char* what)
     {
