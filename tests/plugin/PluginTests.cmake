@@ -85,6 +85,21 @@ if (HEXALON_LV2_VALIDATE AND HEXALON_LV2INFO AND HEXALON_SORDI)
         COMMAND bash "${lv2_check}" scalepoints "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}")
     set_tests_properties (Lv2Bundle.Validate Lv2Bundle.Lv2info Lv2Bundle.OversamplingScalePoints
         PROPERTIES TIMEOUT 120 LABELS host)
+
+    # The LV2 specifications lv2_validate checks against, which also define
+    # the plug-in classes.
+    find_path (HEXALON_LV2_SPECS core.lv2/lv2core.ttl
+        PATHS /usr/lib/lv2 /usr/local/lib/lv2 "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/lv2"
+        NO_DEFAULT_PATH)
+
+    if (HEXALON_LV2_SPECS)
+        add_test (NAME Lv2Bundle.CompressorClass
+            COMMAND bash "${lv2_check}" class "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}" "${HEXALON_LV2_SPECS}")
+        set_tests_properties (Lv2Bundle.CompressorClass PROPERTIES TIMEOUT 120 LABELS host)
+    else()
+        message (WARNING "The LV2 specifications (core.lv2, Debian package lv2-dev) were not found: "
+                         "the LV2 plug-in class is not checked.")
+    endif()
 else()
     message (WARNING "lv2_validate, lv2info or sordi missing (Debian packages lv2-dev, lilv-utils, sordi): "
                      "the LV2 bundle's metadata is not checked.")
