@@ -17,6 +17,7 @@ add_executable (PluginHostTests
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHome.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHomeFolder.cpp"
     # The one rule for a complete state blob, to tell which corrupt chunks
     # may legitimately change the parameters.
     "${PROJECT_SOURCE_DIR}/source/engine/StateBlob.cpp")
