@@ -70,6 +70,33 @@ add_test (NAME Lv2Editor.OpensAndClosesWhileAudioRuns
 set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 300 LABELS host)
 
 #==============================================================================
+# The LV2 plug-in as the Linux hosts load it: a host of our own on lilv (its
+# own executable, since JUCE's LV2 hosting carries a copy of lilv), speaking
+# to the plug-in through atom messages and the state interface only.
+pkg_check_modules (HEXALON_LILV IMPORTED_TARGET lilv-0)
+
+if (HEXALON_LILV_FOUND)
+    file (GLOB lv2_host_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/plugin/lv2/*.cpp")
+
+    add_executable (Lv2HostTests
+        ${lv2_host_sources}
+        "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHomeFolder.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp")
+
+    add_dependencies (Lv2HostTests HexalonV3_LV2)
+    target_include_directories (Lv2HostTests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/support")
+    target_compile_definitions (Lv2HostTests PRIVATE
+        HEXALON_LV2_BUNDLE="${hexalon_lv2_bundle}"
+        HEXALON_LV2_URI="${HEXALON_LV2_URI}")
+    target_compile_options (Lv2HostTests PRIVATE -Wall -Wextra -Werror)
+    target_link_libraries (Lv2HostTests PRIVATE PkgConfig::HEXALON_LILV GTest::gtest)
+
+    gtest_discover_tests (Lv2HostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
+else()
+    message (WARNING "lilv (Debian package liblilv-dev) missing: the LV2 plug-in is not hosted through lilv.")
+endif()
+
+#==============================================================================
 # The LV2 bundle's metadata, read by the LV2 tools a user's system has.
 find_program (HEXALON_LV2_VALIDATE lv2_validate)
 find_program (HEXALON_LV2INFO lv2info)
