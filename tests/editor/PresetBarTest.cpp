@@ -316,7 +316,11 @@ TEST_F (PresetBar, aRefusedNameWritesNothingAndTheDialogSaysWhy)
     writePreset ("User/Keep.rcp", 1.0f);
     const auto before = treeOf (root);
 
-    for (const char* typed : { "", "..", "a/b", "../../Escaped", "back\\slash", "tab\there" })
+    // Empty, dot names, separators, control characters, past the file name limit.
+    juce::StringArray refused { "", "   ", ".", "..", "a/b", "../../Escaped", "back\\slash", "tab\there", "del\x7f" };
+    refused.add (juce::String::repeatedString ("x", 300));
+
+    for (const auto& typed : refused)
     {
         saveAs (typed);
 
