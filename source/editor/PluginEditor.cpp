@@ -61,11 +61,32 @@ namespace palvane::license
             addAndMakeVisible (*button);
         }
 
+        aButton.onClick = [this] { history.switchToA(); };
+        bButton.onClick = [this] { history.switchToB(); };
+
         // Nothing to undo or redo in a fresh window.
+        undoButton.onClick = [this] { history.undo(); };
         undoButton.setEnabled (false);
         addAndMakeVisible (undoButton);
+        redoButton.onClick = [this] { history.redo(); };
         redoButton.setEnabled (false);
         addAndMakeVisible (redoButton);
+
+        history.onStacksChanged = [this]
+        {
+            undoButton.setEnabled (history.canUndo());
+            redoButton.setEnabled (history.canRedo());
+            undoButton.repaint();
+            redoButton.repaint();
+        };
+
+        // A knob's edit runs from the press (or wheel step, or double-click)
+        // to the release.
+        for (auto* knob : knobs())
+        {
+            knob->onDragStart = [this] { saveUndoState(); };
+            knob->onDragEnd = [this] { history.settle(); };
+        }
 
         addAndMakeVisible (logoButton);
         addAndMakeVisible (topBarMeter);
@@ -83,10 +104,12 @@ namespace palvane::license
                 button->stripImage = embeddedImage (data, size);
                 button->setToggleState (true, juce::dontSendNotification);
                 addAndMakeVisible (*button);
+                button->onClick = [this] { saveUndoState(); };
             }
         }
 
         oversamplingBox.addItemList (audioProcessor.oversamplingChoices, 1);
+        oversamplingBox.onChange = [this] { saveUndoState(); };
         addAndMakeVisible (oversamplingBox);
         oversamplingBox.setLookAndFeel (&ovxComboLookAndFeel);
 
@@ -97,7 +120,9 @@ namespace palvane::license
         bypassButton.onClick = [this] { toggleBypass(); };
         addAndMakeVisible (bypassButton);
 
-        // Attachments: each sets its control from the parameter at once.
+        // Attachments: each sets its control from the parameter at once. The
+        // switches and the box call saveUndoState as they follow, but nothing
+        // has changed, so opening the window leaves no undo point.
         {
             auto& state = *audioProcessor.parameterState;
             std::unique_ptr<SliderAttachment>* attachments[] { &knob1Attachment, &knob2Attachment, &knob3Attachment,
@@ -165,6 +190,11 @@ namespace palvane::license
     {
         return { knob1Slider.get(), knob2Slider.get(), knob3Slider.get(), knob4Slider.get(), knob5Slider.get(),
                  knob6Slider.get(), knob7Slider.get(), knob8Slider.get(), knob9Slider.get() };
+    }
+
+    void OrvidAudioProcessorEditor::saveUndoState()
+    {
+        history.saveUndoState();
     }
 
     //==============================================================================

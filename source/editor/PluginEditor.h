@@ -13,6 +13,7 @@
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
+#include "StateHistory.h"
 
 namespace palvane::license
 {
@@ -44,6 +45,10 @@ namespace palvane::license
 
         /** The nine knobs in parameter order, knob1Slider first. */
         std::array<juce::Slider*, 9> knobs() const;
+
+        /** Records an undo point: the knobs' drag starts, the switches, the
+            oversampling box and the preset steps call it. */
+        void saveUndoState();
 
         //==============================================================================
         juce::Image backgroundImage;
@@ -98,6 +103,9 @@ namespace palvane::license
 
         UndoIconButton undoButton;
         RedoIconButton redoButton;
+
+        /** Undo, redo and the A/B slots. */
+        StateHistory history { audioProcessor };
 
         juce::TextButton bypassButton;
         BypassButtonLookAndFeel bypassLookAndFeel;

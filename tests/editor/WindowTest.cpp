@@ -4,6 +4,7 @@
 // own hit-testing decides which component gets them.
 
 #include "EditorTestSupport.h"
+#include "MouseGestures.h"
 #include "ParameterIDs.h"
 #include "WindowTestSupport.h"
 
@@ -12,46 +13,10 @@
 #include <thread>
 
 using namespace WindowTestSupport;
+using namespace MouseGestures;
 
 namespace
 {
-    /** Event times of their own, so separate gestures never merge into a
-        double click and the two clicks of one always do. */
-    juce::int64 nextEventTime (int afterMilliseconds)
-    {
-        static auto time = juce::Time::currentTimeMillis();
-        time += afterMilliseconds;
-        return time;
-    }
-
-    /** A left-button press and release at a point in window pixels, with
-        keys held. JUCE takes the keys from its record of the keyboard, not
-        from the mouse event. */
-    void click (Editor& editor, juce::Point<float> position, juce::ModifierKeys keys = {}, int afterMilliseconds = 1000)
-    {
-        auto* peer = editor.getPeer();
-        ASSERT_NE (peer, nullptr);
-
-        const auto keyboard = juce::ModifierKeys::currentModifiers;
-        juce::ModifierKeys::currentModifiers = keys;
-
-        const auto send = [&] (juce::ModifierKeys buttons, juce::int64 time)
-        {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        };
-
-        send (juce::ModifierKeys::leftButtonModifier, nextEventTime (afterMilliseconds));
-        send ({}, nextEventTime (20));
-        juce::ModifierKeys::currentModifiers = keyboard;
-    }
-
-    void doubleClick (Editor& editor, juce::Point<float> position)
-    {
-        click (editor, position);
-        click (editor, position, {}, 60);
-    }
-
     float rawValue (OrvidAudioProcessor& processor, const char* id)
     {
         return processor.parameterState->getRawParameterValue (id)->load();
