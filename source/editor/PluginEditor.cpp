@@ -169,6 +169,8 @@ namespace palvane::license
         tooltipLabel.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (tooltipLabel);
 
+        setUpHelpLine();
+
         isConstructed = true;
     }
 
@@ -182,7 +184,8 @@ namespace palvane::license
         for (juce::Component* c : { (juce::Component*) &oversamplingBox, (juce::Component*) &prevButton,
                                     (juce::Component*) &nextButton, (juce::Component*) &saveButton,
                                     (juce::Component*) &deleteButton, (juce::Component*) &aButton,
-                                    (juce::Component*) &bButton, (juce::Component*) &bypassButton })
+                                    (juce::Component*) &bButton, (juce::Component*) &bypassButton,
+                                    (juce::Component*) &infoButton })
             c->setLookAndFeel (nullptr);
     }
 
@@ -239,6 +242,7 @@ namespace palvane::license
         place (transXButton, 82, 296, 52, 58);
         place (needleMeter1, 261, 162, 130, 56);
         place (needleMeter2, 494, 162, 130, 56);
+        place (infoButton, 80, 470, 24, 24);
 
         // The help line is placed in window pixels, unscaled, so its text
         // stays readable at every size.

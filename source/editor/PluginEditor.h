@@ -9,7 +9,9 @@
 #include "ButtonLookAndFeels.h"
 #include "ComboAlertLookAndFeels.h"
 #include "FilmStripComponent.h"
+#include "HelpLine.h"
 #include "IconButtons.h"
+#include "InfoButtonLookAndFeel.h"
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
@@ -49,6 +51,24 @@ namespace palvane::license
         /** Records an undo point: the knobs' drag starts, the switches, the
             oversampling box and the preset steps call it. */
         void saveUndoState();
+
+        /** Shows a control's help text in the help line, or the status line
+            for an empty text. */
+        void updateTooltip (const juce::String& text);
+
+        /** Feeds the help line from one control's mouse entries and exits. */
+        class TooltipMouseListener : public juce::MouseListener
+        {
+        public:
+            TooltipMouseListener (OrvidAudioProcessorEditor* editor, const juce::String& helpText);
+            ~TooltipMouseListener() override;
+
+            void mouseEnter (const juce::MouseEvent&) override;
+            void mouseExit (const juce::MouseEvent&) override;
+
+            OrvidAudioProcessorEditor* editor;
+            juce::String helpText;
+        };
 
         //==============================================================================
         juce::Image backgroundImage;
@@ -115,6 +135,10 @@ namespace palvane::license
         bool bypassOverlay = audioProcessor.bypassed.load();
 
         juce::Label tooltipLabel;
+        juce::TextButton infoButton;
+        HelpLine helpLine { tooltipLabel, audioProcessor };
+        InfoButtonLookAndFeel infoLookAndFeel;
+        juce::OwnedArray<TooltipMouseListener> helpListeners;
 
         /** False while the constructor runs, so its own setSize stores no size. */
         bool isConstructed = false;
@@ -123,6 +147,8 @@ namespace palvane::license
 
     private:
         void toggleBypass();
+        void setUpHelpLine();
+        void infoButtonClicked();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessorEditor)
     };

@@ -26,9 +26,11 @@ namespace MouseGestures
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
     }
 
-    /** The mouse moves there with no button held. */
+    /** The mouse moves there with no button held. The screen's pointer goes
+        there too, as JUCE asks it where the mouse is for hover looks. */
     inline void moveTo (juce::Component& window, juce::Point<float> position)
     {
+        juce::Desktop::setMousePosition (window.localPointToGlobal (position).roundToInt());
         send (window, position, {}, nextEventTime (20));
     }
 
