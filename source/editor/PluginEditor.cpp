@@ -142,6 +142,12 @@ namespace palvane::license
             oversamplingAttachment = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::oversampling, oversamplingBox);
         }
 
+        // LIFT's value is a gain factor; its bubble reads in decibels like its scale.
+        inputPopup = std::make_unique<SliderPopupAttachment> (*knob2Slider, *this, " dB", 2, false);
+        thresholdPopup = std::make_unique<SliderPopupAttachment> (*knob3Slider, *this, " dB", 2, true);
+        makeupPopup = std::make_unique<SliderPopupAttachment> (*knob7Slider, *this, " dB", 2, false);
+        liftPopup = std::make_unique<SliderPopupAttachment> (*knob9Slider, *this, " dB", 2, false, true);
+
         appProperties.setStorageParameters (EditorSettings::options());
 
         auto* sizeLimits = getConstrainer();

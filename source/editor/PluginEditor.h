@@ -15,6 +15,7 @@
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
+#include "SliderPopupAttachment.h"
 #include "StateHistory.h"
 
 namespace palvane::license
@@ -111,6 +112,9 @@ namespace palvane::license
             knob5Attachment, knob6Attachment, knob7Attachment, knob8Attachment, knob9Attachment;
         std::unique_ptr<ButtonAttachment> autoGainAttachment, sideChainAttachment, transXAttachment;
         std::unique_ptr<ComboBoxAttachment> oversamplingAttachment;
+
+        /** Value bubbles of INPUT, THRESHOLD, MAKEUP and LIFT; they go before the knobs. */
+        std::unique_ptr<SliderPopupAttachment> inputPopup, thresholdPopup, makeupPopup, liftPopup;
 
         FilmStripComponent needleMeter1 { &audioProcessor.needleValue };
         FilmStripComponent needleMeter2 { &audioProcessor.needleValue };

@@ -371,14 +371,21 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
         OpenWindow window (processor);
         ASSERT_NE (window.get(), nullptr);
 
-        // Every other window lives on the desktop, where it also paints; some
-        // change size or bypass the audio before they close.
+        // Every other window lives on the desktop, where it also paints and
+        // shows a value bubble; some change size or bypass the audio before
+        // they close.
         if (i % 2 == 1)
         {
             showOnDesktop (*window);
 
             if (i % 5 == 0)
                 click (*window, { 760.0f, 482.0f });
+
+            // INPUT's bubble fading in, or out, as the window closes.
+            moveTo (*window, { 179.0f, 367.0f });
+
+            if (i % 4 == 3)
+                moveTo (*window, { 30.0f, 200.0f });
         }
 
         if (i % 3 == 0)
