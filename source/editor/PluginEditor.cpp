@@ -121,9 +121,10 @@ namespace palvane::license
         addAndMakeVisible (bypassButton);
 
         // Attachments: each sets its control from the parameter at once. The
-        // switches and the box call saveUndoState as they follow, but nothing
-        // has changed, so opening the window leaves no undo point.
+        // switches and the box call saveUndoState as they follow; opening the
+        // window is no edit.
         {
+            StateHistory::ScopedRestore opening (history);
             auto& state = *audioProcessor.parameterState;
             std::unique_ptr<SliderAttachment>* attachments[] { &knob1Attachment, &knob2Attachment, &knob3Attachment,
                                                                &knob4Attachment, &knob5Attachment, &knob6Attachment,

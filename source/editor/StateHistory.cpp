@@ -142,11 +142,10 @@ namespace palvane::license
 
     StateHistory::ScopedRestore::~ScopedRestore()
     {
-        if (--history.restoreDepth > 0)
-            return;
-
-        // Whatever the restore brought is where the next edit starts from.
-        history.lastState = history.snapshot();
-        history.editUnderWay = false;
+        // Whatever the restore brought is where the next edit starts from. A
+        // preset step records its point just before its load, and the load
+        // is its change.
+        if (--history.restoreDepth == 0)
+            history.settle();
     }
 } // namespace palvane::license

@@ -53,10 +53,11 @@ namespace palvane::license
         bool canUndo() const noexcept { return ! undoStack.empty(); }
         bool canRedo() const noexcept { return ! redoStack.empty(); }
 
-        /** Held while the whole state changes for a reason that is not an
-            edit (an undo, a slot, a preset load, the window's own opening):
-            the controls that follow the parameters record no undo point
-            meanwhile, and the state afterwards is the settled one. */
+        /** Held while the whole state changes at once (an undo, a slot, a
+            preset load, the window's own opening): the controls that follow
+            the parameters record no undo point meanwhile, and the state
+            afterwards is the settled one. A preset step calls saveUndoState
+            just before, and its load then counts as one edit. */
         class ScopedRestore
         {
         public:

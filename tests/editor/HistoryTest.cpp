@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+#include "TempHome.h"
+
 using namespace WindowTestSupport;
 using namespace MouseGestures;
 
@@ -292,4 +294,62 @@ TEST_F (History, ABSlotsSwapTheWholeStateWithoutRecordingUndoPoints)
     EXPECT_TRUE (sameValues (valuesOf (processor), slotB));
     click (*reopened, centreOf (*reopened, reopened->aButton));
     EXPECT_TRUE (sameValues (valuesOf (processor), slotB));
+}
+
+TEST_F (History, APresetStepIsOneEditAndALoadRecordsNothingWhileItRuns)
+{
+    // A preset that differs in switches, oversampling and a knob.
+    const auto set = [this] (const char* id, float value)
+    {
+        auto* parameter = processor.parameterState->getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+
+    const auto preset = TempHome::folder().getChildFile ("History.rcp");
+    set (ParameterIDs::autoGain, 1.0f);
+    set (ParameterIDs::sideChain, 1.0f);
+    set (ParameterIDs::oversampling, 3.0f);
+    set (ParameterIDs::threshold, 5.0f);
+    ASSERT_TRUE (processor.presetManager->savePresetInternal (preset));
+    set (ParameterIDs::autoGain, 0.0f);
+    set (ParameterIDs::sideChain, 0.0f);
+    set (ParameterIDs::oversampling, 0.0f);
+    set (ParameterIDs::threshold, -10.0f);
+
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+    const auto before = valuesOf (processor);
+
+    const auto load = [&] (bool asPresetStep)
+    {
+        // PREV and NEXT record their point before the load.
+        if (asPresetStep)
+            window->saveUndoState();
+
+        palvane::license::StateHistory::ScopedRestore loading (window->history);
+        ASSERT_TRUE (processor.presetManager->loadPreset (preset));
+    };
+
+    load (true);
+    const auto loaded = valuesOf (processor);
+    ASSERT_FALSE (sameValues (loaded, before));
+    EXPECT_EQ (window->history.undoStack.size(), 1u);
+
+    click (*window, centreOf (*window, window->undoButton));
+    EXPECT_TRUE (sameValues (valuesOf (processor), before));
+    EXPECT_FALSE (window->undoButton.isEnabled());
+    click (*window, centreOf (*window, window->redoButton));
+    EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
+
+    // A load that is not a step (the browser) is no edit, and the next edit
+    // returns to the state it brought.
+    click (*window, centreOf (*window, window->undoButton));
+    load (false);
+    EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
+    EXPECT_FALSE (window->undoButton.isEnabled());
+
+    dragUp (*window, centreOf (*window, *window->knob3Slider), -40.0f);
+    click (*window, centreOf (*window, window->undoButton));
+    EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
+    EXPECT_FALSE (window->undoButton.isEnabled());
 }
