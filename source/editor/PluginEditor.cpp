@@ -183,10 +183,15 @@ namespace palvane::license
 
     OrvidAudioProcessorEditor::~OrvidAudioProcessorEditor()
     {
-        // The look-and-feel objects are members too; no control may point at
-        // one while the members go, whatever their order.
+        // The look-and-feel objects and the history are members too; no
+        // control may point at one while the members go, whatever their
+        // order. (A knob held as the window closes ends its drag as it goes.)
         for (auto* knob : knobs())
+        {
             knob->setLookAndFeel (nullptr);
+            knob->onDragStart = nullptr;
+            knob->onDragEnd = nullptr;
+        }
 
         for (juce::Component* c : { (juce::Component*) &oversamplingBox, (juce::Component*) &prevButton,
                                     (juce::Component*) &nextButton, (juce::Component*) &saveButton,

@@ -386,6 +386,10 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
 
             if (i % 4 == 3)
                 moveTo (*window, { 30.0f, 200.0f });
+
+            // THRESHOLD held down as the window closes.
+            if (i % 6 == 1)
+                send (*window, { 300.0f, 348.0f }, juce::ModifierKeys::leftButtonModifier, nextEventTime (1000));
         }
 
         if (i % 3 == 0)
@@ -393,6 +397,7 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
 
         pumpMessages (20);
         window.close();
+        juce::ModifierKeys::currentModifiers = {};
     }
 
     running = false;
