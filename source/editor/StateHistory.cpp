@@ -74,27 +74,19 @@ namespace palvane::license
         stacksChanged();
     }
 
-    void StateHistory::undo()
+    void StateHistory::undo() { step (undoStack, redoStack); }
+    void StateHistory::redo() { step (redoStack, undoStack); }
+
+    void StateHistory::step (std::vector<juce::MemoryBlock>& from, std::vector<juce::MemoryBlock>& to)
     {
-        if (undoStack.empty())
+        if (from.empty())
             return;
 
-        redoStack.push_back (snapshot());
-        const auto previous = undoStack.back();
-        undoStack.pop_back();
-        restore (previous);
-        stacksChanged();
-    }
-
-    void StateHistory::redo()
-    {
-        if (redoStack.empty())
-            return;
-
-        undoStack.push_back (snapshot());
-        const auto next = redoStack.back();
-        redoStack.pop_back();
-        restore (next);
+        // Only moves between the stacks, so together they never pass the limit.
+        to.push_back (snapshot());
+        const auto target = from.back();
+        from.pop_back();
+        restore (target);
         stacksChanged();
     }
 
@@ -105,32 +97,23 @@ namespace palvane::license
     }
 
     //==============================================================================
-    void StateHistory::switchToA()
+    void StateHistory::switchToA() { showSlot (true); }
+    void StateHistory::switchToB() { showSlot (false); }
+
+    void StateHistory::showSlot (bool a)
     {
-        if (showingA)
+        if (showingA == a)
             return;
 
-        stateB = snapshot();
-        stateBValid = true;
+        // The slot being left keeps the current state, edits and all; an
+        // empty slot being shown starts from it.
+        (a ? stateB : stateA) = snapshot();
+        (a ? stateBValid : stateAValid) = true;
 
-        if (stateAValid)
-            restore (stateA);
+        if (a ? stateAValid : stateBValid)
+            restore (a ? stateA : stateB);
 
-        showingA = true;
-    }
-
-    void StateHistory::switchToB()
-    {
-        if (! showingA)
-            return;
-
-        stateA = snapshot();
-        stateAValid = true;
-
-        if (stateBValid)
-            restore (stateB);
-
-        showingA = false;
+        showingA = a;
     }
 
     //==============================================================================

@@ -89,6 +89,8 @@ namespace palvane::license
         void restore (const juce::MemoryBlock&);
 
         void record (const juce::MemoryBlock& pointToReturnTo);
+        void step (std::vector<juce::MemoryBlock>& from, std::vector<juce::MemoryBlock>& to);
+        void showSlot (bool a);
         void stacksChanged();
 
         OrvidAudioProcessor& processor;
