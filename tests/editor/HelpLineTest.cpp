@@ -186,14 +186,14 @@ TEST_F (HelpLine, InfoButtonSwitchesTheLineOffAndOnAndIsRemembered)
     EXPECT_EQ (shown (*reopened), "THRESHOLD: Compression threshold");
 }
 
-TEST_F (HelpLine, InfoButtonIsBrightWhenOnDimWhenOffAndBrighterUnderTheMouse)
+TEST_F (HelpLine, InfoButtonIsBrightWhenOnAndDimWhenOff)
 {
     OpenWindow window (processor);
-    showOnDesktop (*window);
     auto& button = window->infoButton;
 
-    const auto peakAlpha = [&button]
+    const auto peakAlpha = [&button] (bool on)
     {
+        button.setToggleState (on, juce::dontSendNotification);
         const auto image = EditorTestSupport::render (button);
         int peak = 0;
 
@@ -204,18 +204,7 @@ TEST_F (HelpLine, InfoButtonIsBrightWhenOnDimWhenOffAndBrighterUnderTheMouse)
         return peak;
     };
 
-    const auto measure = [&] (bool on, bool hovered)
-    {
-        button.setToggleState (on, juce::dontSendNotification);
-        moveTo (*window, hovered ? centreOf (*window, button) : freeSurface);
-        return peakAlpha();
-    };
-
-    // The drawing's coverage is the same in every state; only the colour's
-    // alpha (204, 255, 89, 140) changes.
-    const auto on = measure (true, false);
-    ASSERT_GT (on, 100);
-    EXPECT_NEAR (measure (true, true), on * 255.0 / 204.0, 2.0);
-    EXPECT_NEAR (measure (false, false), on * 89.0 / 204.0, 2.0);
-    EXPECT_NEAR (measure (false, true), on * 140.0 / 204.0, 2.0);
+    // The drawing covers some pixels fully; only the colour's alpha changes.
+    EXPECT_EQ (peakAlpha (true), 204);
+    EXPECT_EQ (peakAlpha (false), 89);
 }

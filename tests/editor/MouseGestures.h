@@ -26,11 +26,10 @@ namespace MouseGestures
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
     }
 
-    /** The mouse moves there with no button held. The screen's pointer goes
-        there too, as JUCE asks it where the mouse is for hover looks. */
+    /** The mouse moves there with no button held. The screen's own pointer
+        stays where it is: tests run side by side on one display. */
     inline void moveTo (juce::Component& window, juce::Point<float> position)
     {
-        juce::Desktop::setMousePosition (window.localPointToGlobal (position).roundToInt());
         send (window, position, {}, nextEventTime (20));
     }
 
