@@ -30,9 +30,7 @@ TEST_P (HostedEditor, SwitchUndoRedoAndABAnswerRealClicks)
         GTEST_SKIP() << "run alone by the ScreenMouse tests";
 
     ScreenMouse mouse;
-
-    if (! mouse.isAvailable())
-        GTEST_SKIP() << "no XTEST on this display";
+    ASSERT_TRUE (mouse.isAvailable()) << "the display's XTEST extension, through libXtst (libxtst6)";
 
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
