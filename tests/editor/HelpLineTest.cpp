@@ -14,11 +14,6 @@ using namespace MouseGestures;
 
 namespace
 {
-    juce::Point<float> centreOf (Editor& window, juce::Component& c)
-    {
-        return window.getLocalArea (&c, c.getLocalBounds().toFloat()).getCentre();
-    }
-
     constexpr juce::Point<float> freeSurface { 30.0f, 200.0f };
 
     void setOversampling (OrvidAudioProcessor& processor, int choice)

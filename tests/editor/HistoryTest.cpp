@@ -43,11 +43,6 @@ namespace
         return ::testing::AssertionSuccess();
     }
 
-    juce::Point<float> centreOf (Editor& window, juce::Component& c)
-    {
-        return window.getLocalArea (&c, c.getLocalBounds().toFloat()).getCentre();
-    }
-
     /** Inside each switch's drawn picture: AUTO GAIN, SIDECHAIN, TRANS X. */
     constexpr juce::Point<float> switchPictures[] { { 442.0f, 196.0f }, { 744.0f, 155.0f }, { 108.0f, 310.0f } };
 

@@ -18,6 +18,12 @@ namespace MouseGestures
         return time;
     }
 
+    /** The middle of a child as drawn in the window, through its scale. */
+    inline juce::Point<float> centreOf (juce::Component& window, juce::Component& c)
+    {
+        return window.getLocalArea (&c, c.getLocalBounds().toFloat()).getCentre();
+    }
+
     inline void send (juce::Component& window, juce::Point<float> position, juce::ModifierKeys buttons, juce::int64 time)
     {
         auto* peer = window.getPeer();
