@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the unit and torture tests
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, then every
+# Builds everything and runs the whole test suite: the unit, torture and
+# window tests once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (a window closed mid-gesture or mid-fade must touch nothing freed), then every
 # test of the normal build (display tests under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,7 @@ bash scripts/install-dependencies.sh
 jobs=$(nproc)
 build=${HEXALON_TEST_BUILD_DIR:-build-tests}
 sanitize_build=${HEXALON_SANITIZE_BUILD_DIR:-build-sanitize}
-sanitized_suites=(EngineTests PresetTests)
+sanitized_suites=(EngineTests PresetTests EditorTests)
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"

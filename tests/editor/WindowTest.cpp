@@ -387,9 +387,13 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
             if (i % 4 == 3)
                 moveTo (*window, { 30.0f, 200.0f });
 
-            // THRESHOLD held down as the window closes.
+            // THRESHOLD held in the middle of a drag as the window closes.
             if (i % 6 == 1)
-                send (*window, { 300.0f, 348.0f }, juce::ModifierKeys::leftButtonModifier, nextEventTime (1000));
+            {
+                const auto knob = centreOf (*window, *window->knob3Slider);
+                send (*window, knob, juce::ModifierKeys::leftButtonModifier, nextEventTime (1000));
+                send (*window, knob.translated (0.0f, -30.0f), juce::ModifierKeys::leftButtonModifier, nextEventTime (20));
+            }
         }
 
         if (i % 3 == 0)
@@ -397,7 +401,16 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
 
         pumpMessages (20);
         window.close();
-        juce::ModifierKeys::currentModifiers = {};
+
+        // The mouse is one for the whole process: let go of a held button
+        // through a window of its own, so the next press is a press.
+        if (i % 6 == 1)
+        {
+            juce::Component elsewhere;
+            elsewhere.setBounds (0, 0, 10, 10);
+            showOnDesktop (elsewhere);
+            send (elsewhere, { 1.0f, 1.0f }, {}, nextEventTime (20));
+        }
     }
 
     running = false;
