@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <set>
 #include <vector>
 
 /** Where presets live and how the preset folder is read and written.
@@ -18,7 +17,12 @@ namespace PresetFiles
         user's application data folder (~/.config on Linux) + "Qw Presets/HexalonV3". */
     juce::File presetFolder();
 
-    /** A file (a symbolic link to one counts) whose name ends in the
+    /** A regular file, or a symbolic link to one. A FIFO, a device or a
+        socket is none, whatever its name: reading it could block for ever or
+        never end. */
+    bool isRegularFile (const juce::File& file);
+
+    /** A regular file (a symbolic link to one counts) whose name ends in the
         extension, letter case ignored: PAD.RCP is a preset like pad.rcp. */
     bool isPresetFile (const juce::File& file, const juce::String& extension);
 
@@ -38,17 +42,24 @@ namespace PresetFiles
     std::vector<juce::File> subFoldersOf (const juce::File& folder);
 
     //==============================================================================
-    /** Remembers the folders that a recursive walk has entered, by their
-        resolved path, so that a symbolic link leading back to a parent ends
-        the walk instead of looping for ever. */
-    class VisitedFolders
+    /** The folders from a walk's start down to the folder being walked, by
+        their resolved paths. A symbolic link that leads back to one of them
+        would make the walk go round for ever, so it is not entered; a folder
+        reached again by any other road is walked like the first time, so
+        every view of the preset folder sees the same presets.
+    */
+    class FolderPath
     {
     public:
-        /** True the first time a folder is entered, false ever after. */
+        /** Steps into the folder and returns true, or returns false, entering
+            nothing, when the folder is already on the path. */
         bool enter (const juce::File& folder);
 
+        /** Steps back out of the folder entered last. */
+        void leave();
+
     private:
-        std::set<juce::String> resolvedPaths;
+        std::vector<juce::String> resolvedPaths;
     };
 
     //==============================================================================
