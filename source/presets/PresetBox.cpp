@@ -7,17 +7,20 @@
 
 namespace
 {
-    /** The lines of a favourites file, trimmed, blank ones left out; false
-        when the file cannot be opened. */
+    /** Replaces the entries with the lines of a favourites file, trimmed,
+        blank ones left out. A missing file leaves the entries as they are;
+        so does something there that cannot be read as a favourites file,
+        and the result is then false. */
     bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries)
     {
-        juce::FileInputStream input (file);
+        juce::MemoryBlock bytes;
+        const auto result = PresetFiles::readFile (file, bytes);
 
-        if (! input.openedOk())
-            return false;
+        if (result != PresetFiles::ReadResult::read)
+            return result == PresetFiles::ReadResult::missing;
 
         juce::StringArray lines;
-        lines.addLines (input.readEntireStreamAsString());
+        lines.addLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
 
         entries.clearQuick();
 
@@ -45,10 +48,7 @@ FavoritesManager::FavoritesManager (const juce::File& presetFolder)
 juce::StringArray FavoritesManager::readEntries (const juce::File& file)
 {
     juce::StringArray entries;
-
-    if (file.existsAsFile())
-        readFavoriteEntries (file, entries);
-
+    readFavoriteEntries (file, entries);
     return entries;
 }
 
@@ -62,23 +62,24 @@ bool FavoritesManager::isFavorite (const juce::File& presetFile) const
     return relativePaths.contains (relativePathOf (presetFile));
 }
 
-void FavoritesManager::toggleFavorite (const juce::File& presetFile)
+bool FavoritesManager::toggleFavorite (const juce::File& presetFile)
 {
     const auto entry = relativePathOf (presetFile);
 
     // What the user saw decides between adding and removing; the file decides
-    // what the rest of the list is.
+    // what the rest of the list is. A file that is there but cannot be read
+    // may hold entries this instance never saw, so it is not replaced.
     const bool wasFavorite = relativePaths.contains (entry);
 
-    if (favoritesFile.existsAsFile())
-        readFavoriteEntries (favoritesFile, relativePaths);
+    if (! readFavoriteEntries (favoritesFile, relativePaths))
+        return false;
 
     if (wasFavorite)
         relativePaths.removeString (entry);
     else if (! relativePaths.contains (entry))
         relativePaths.add (entry);
 
-    saveFavorites();
+    return saveFavorites();
 }
 
 bool FavoritesManager::saveFavorites()

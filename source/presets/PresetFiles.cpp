@@ -1,10 +1,13 @@
 #include "PresetFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 #if ! JUCE_WINDOWS
+ #include <fcntl.h>
  #include <sys/stat.h>
+ #include <unistd.h>
 #endif
 
 namespace PresetFiles
@@ -206,6 +209,78 @@ namespace PresetFiles
     {
         FolderPath path;
         return findIn (root, presetName, extension, path);
+    }
+
+    //==============================================================================
+    ReadResult readFile (const juce::File& file, juce::MemoryBlock& contents)
+    {
+        contents.reset();
+
+       #if JUCE_WINDOWS
+        if (! file.exists())
+            return ReadResult::missing;
+
+        juce::FileInputStream input (file);
+
+        if (! file.existsAsFile() || file.getSize() > maximumFileSize || ! input.openedOk())
+            return ReadResult::refused;
+
+        if (input.readIntoMemoryBlock (contents, maximumFileSize + 1) > (size_t) maximumFileSize)
+        {
+            contents.reset();
+            return ReadResult::refused;
+        }
+
+        return ReadResult::read;
+       #else
+        const auto* path = file.getFullPathName().toRawUTF8();
+        struct stat info;
+
+        if (::lstat (path, &info) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::refused;
+
+        // Opening a FIFO for reading waits for a writer unless it is done
+        // without blocking; the checks then look at what was opened, not at
+        // the path, which may have changed in between.
+        const int descriptor = ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+        if (descriptor < 0)
+            return ReadResult::refused;
+
+        bool complete = false;
+
+        if (::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maximumFileSize)
+        {
+            // Room for one byte more than the size tells a file that grew
+            // since, or one whose size says nothing (as in /proc): refused.
+            contents.setSize ((size_t) info.st_size + 1);
+            size_t numRead = 0;
+
+            while (numRead < contents.getSize())
+            {
+                const auto n = ::read (descriptor, static_cast<char*> (contents.getData()) + numRead,
+                                       contents.getSize() - numRead);
+
+                if (n > 0)
+                    numRead += (size_t) n;
+                else if (n == 0 || errno != EINTR)
+                    break;
+            }
+
+            complete = numRead == (size_t) info.st_size;
+        }
+
+        ::close (descriptor);
+
+        if (! complete)
+        {
+            contents.reset();
+            return ReadResult::refused;
+        }
+
+        contents.setSize ((size_t) info.st_size);
+        return ReadResult::read;
+       #endif
     }
 
     //==============================================================================

@@ -98,6 +98,27 @@ namespace PresetFiles
     juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension);
 
     //==============================================================================
+    /** No preset or favourites file comes near this size; anything larger is
+        refused unread. */
+    inline constexpr juce::int64 maximumFileSize = 1 << 20;
+
+    enum class ReadResult
+    {
+        read,    ///< the whole file is in the block
+        missing, ///< nothing at all at the path
+        refused  ///< something is there that is not read: see readFile
+    };
+
+    /** Reads the whole file, once, into the block (emptied first).
+
+        Only a regular file (or a link to one) of at most maximumFileSize
+        bytes is read. Anything else at the path (a folder, a FIFO, a device,
+        a larger file, a file that cannot be opened, a link that leads
+        nowhere) is refused without reading from it or waiting on it.
+    */
+    ReadResult readFile (const juce::File& file, juce::MemoryBlock& contents);
+
+    //==============================================================================
     /** Replaces the file's content with the bytes, all or nothing.
 
         The bytes go to a hidden temporary file in the same folder (whose
