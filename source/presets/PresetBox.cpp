@@ -3,7 +3,7 @@
 #include "ParameterIDs.h"
 #include "PluginProcessor.h"
 #include "PresetFiles.h"
-#include "StateBlob.h"
+#include "PresetReader.h"
 
 namespace
 {
@@ -31,10 +31,9 @@ namespace
         return true;
     }
 
-    // The parameter state's own names for its children.
-    const juce::Identifier parameterType { "PARAM" };
-    const juce::Identifier parameterIdProperty { "id" };
-    const juce::Identifier parameterValueProperty { "value" };
+    const juce::Identifier parameterType { StateIDs::parameterType };
+    const juce::Identifier parameterIdProperty { StateIDs::parameterId };
+    const juce::Identifier parameterValueProperty { StateIDs::parameterValue };
 } // namespace
 
 //==============================================================================
@@ -150,34 +149,29 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
 
 bool ProcessorPresetManager::loadPreset (juce::File file)
 {
-    if (! file.existsAsFile())
+    const auto preset = PresetReader::read (file, parameterIds());
+
+    if (! preset.tree.isValid())
         return false;
 
-    if (const auto xml = juce::XmlDocument::parse (file.loadFileAsString()))
-    {
-        const auto tree = juce::ValueTree::fromXml (*xml);
+    if (preset.form == PresetReader::Preset::Form::xml)
+        parameterState->state.copyPropertiesAndChildrenFrom (preset.tree, nullptr);
+    else
+        parameterState->replaceState (preset.tree);
 
-        if (tree.isValid())
-        {
-            parameterState->state.copyPropertiesAndChildrenFrom (tree, nullptr);
-            restoreParameterChildren();
-            return true;
-        }
-    }
-
-    juce::MemoryBlock bytes;
-
-    if (! file.loadFileAsData (bytes))
-        return false;
-
-    const auto tree = StateBlob::read (bytes.getData(), bytes.getSize());
-
-    if (! tree.isValid())
-        return false;
-
-    parameterState->replaceState (tree);
     restoreParameterChildren();
     return true;
+}
+
+juce::StringArray ProcessorPresetManager::parameterIds() const
+{
+    juce::StringArray ids;
+
+    for (auto* parameter : processor.getParameters())
+        if (const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter))
+            ids.add (withId->paramID);
+
+    return ids;
 }
 
 void ProcessorPresetManager::restoreParameterChildren()

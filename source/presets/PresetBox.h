@@ -80,7 +80,8 @@ public:
 
     /** Applies a preset file: XML holding a state tree, or else a binary
         state blob. The name and modified flag come from the loaded data.
-        Returns false, changing nothing, for a file that is neither. */
+        Returns false, changing nothing, for a file that is neither or that
+        is refused unread or unparsed (see PresetReader). */
     bool loadPreset (juce::File file);
 
     //==============================================================================
@@ -93,6 +94,8 @@ public:
     juce::String presetExtension;
 
 private:
+    juce::StringArray parameterIds() const;
+
     /** Gives every parameter a "PARAM" child holding a value again, after a
         load replaced the children; without it the parameter state writes a
         missing parameter into a detached tree and saves lose it. */
