@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Drawing shared by the category menu and the preset submenu. */
+namespace PresetMenuDrawing
+{
+    /** An alpha as an 8-bit value: 0 at or below 0, 255 at or above 1,
+        otherwise rounded. */
+    juce::uint8 alphaByte (float alpha);
+
+    juce::Colour whiteAt (float alpha);
+
+    /** The soft shadow: passes from the outermost in, each darker. Pass k
+        grows the window by k * growth on every side. */
+    void paintShadow (juce::Graphics& g, int passes, float growth, float width, float height, float cornerSize);
+
+    /** Fine specks of white over the area, the same pattern on every paint:
+        per dot, x, y and alpha are drawn from a generator with a fixed seed. */
+    void paintDust (juce::Graphics& g, juce::int64 seed, int dots, float width, float height,
+                    float dotSize, float maxAlpha);
+
+    /** The favourite heart centred on cx with its notch near c; halfWidth is
+        the distance from the centre to either lobe and depth scales its
+        height (1 for the category menu's icon). */
+    juce::Path heart (float cx, float c, float halfWidth, float depth);
+
+    /** Mitred joints and butt ends, as every outline in the menus. */
+    juce::PathStrokeType thinStroke (float thickness);
+
+    /** The row at a distance below the first row's top, truncated toward
+        zero (so a point less than a row above it counts as the first row);
+        -1 when beyond the last row. */
+    int rowIndex (float offsetFromFirstRow, int rowHeight, int numRows);
+} // namespace PresetMenuDrawing
