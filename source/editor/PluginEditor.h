@@ -13,6 +13,7 @@
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
+#include "PresetSelectorWrapper.h"
 
 namespace palvane::license
 {
@@ -48,6 +49,7 @@ namespace palvane::license
         //==============================================================================
         juce::Image backgroundImage;
         OrvidAudioProcessor& audioProcessor;
+        std::unique_ptr<ModernPresetSelectorWrapper> presetSelector;
 
         HeartFavButton heartButton;
 
