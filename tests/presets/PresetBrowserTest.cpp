@@ -565,3 +565,80 @@ TEST_F (PresetBrowser, goingWithItsMenuOpenLeavesNoWindowAndNoStepBehind)
         addBrowser();
     }
 }
+
+TEST_F (PresetBrowser, longListsScrollByWheelAndToTheKeyboardSelection)
+{
+    std::vector<std::string> paths;
+    std::vector<FixturePreset> presets;
+
+    for (int i = 1; i <= 11; ++i)
+        paths.push_back ("P" + std::to_string (i + 10) + ".rcp");
+
+    for (int i = 1; i <= 10; ++i)
+        paths.push_back ("Many/M" + std::to_string (i + 10) + ".rcp");
+
+    for (const auto& path : paths)
+        presets.push_back ({ path.c_str(), 0.0f });
+
+    ASSERT_TRUE (processor->presetManager->presetRoot.getChildFile ("Default.rcp").deleteFile());
+    writeTree (*processor, presets, {}, "M20"); // the last preset of the last category
+    openHost();
+    openMenu();
+
+    const auto wheel = [] (juce::Component& window, float deltaY)
+    {
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 100.0f, 100.0f },
+                                            juce::Time::currentTimeMillis(), details);
+    };
+
+    // 12 categories: the menu stops at 350, its list scrolls by up to
+    // 12 x 38 - 314 and is narrower by the scroll bar; the current category
+    // is scrolled into view.
+    ASSERT_EQ (menu().categories.size(), 12u);
+    EXPECT_EQ (menu().getHeight(), 350);
+    EXPECT_TRUE (menu().scrollBar.isVisible());
+    EXPECT_EQ (menu().listWidth(), 260);
+    EXPECT_EQ (menu().scrollOffset, 142);
+    EXPECT_EQ (menu().expandedCategory, 11);
+
+    // 10 presets: the submenu stops at 300 and scrolls by up to 334 - 300;
+    // the current preset, the last, is scrolled into view.
+    EXPECT_EQ (subMenu().getHeight(), 300);
+    EXPECT_TRUE (subMenu().scrollBar.isVisible());
+    EXPECT_EQ (subMenu().scrollOffset, 7 + 9 * 32 + 32 - 300);
+    EXPECT_EQ (subMenu().selectedIndex, 9);
+
+    // Its heart boxes move left with the narrower list.
+    const auto m = juce::Point<float> (0.0f, presetRowCentre (subMenu(), 9).y);
+    EXPECT_TRUE (subMenu().isInHeartBox (9, m.withX (205.0f)));
+    EXPECT_FALSE (subMenu().isInHeartBox (9, m.withX (221.0f)));
+
+    const struct
+    {
+        juce::Component* window;
+        int* offset;
+        float deltaY;
+        int offsetAfter;
+    } wheelSteps[] {
+        { &menu(), &menu().scrollOffset, 1.0f, 92 },
+        { &menu(), &menu().scrollOffset, -10.0f, 142 },
+        { &menu(), &menu().scrollOffset, 10.0f, 0 },
+        { &subMenu(), &subMenu().scrollOffset, -1.0f, 34 },
+        { &subMenu(), &subMenu().scrollOffset, 0.5f, 9 },
+    };
+
+    for (const auto& step : wheelSteps)
+    {
+        wheel (*step.window, step.deltaY);
+        EXPECT_EQ (*step.offset, step.offsetAfter);
+    }
+
+    // The keyboard brings its selection into view.
+    menu().selectedIndex = 11;
+    menu().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (menu().scrollOffset, 10 * 38 - 314 + 38);
+    subMenu().selectedIndex = 1;
+    subMenu().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (subMenu().scrollOffset, 7);
+}
