@@ -223,22 +223,22 @@ TEST_F (PresetBrowser, categoryMenuKeys)
         int selected, hovered, expanded;
         bool consumed;
         int selectedAfter, hoveredAfter, expandedAfter;
-        bool open;
+        bool open, subMenuFocused;
     } cases[] {
-        { "Up from the hovered row", K::upKey, {}, -1, 3, 4, true, 2, -1, 4, true },
-        { "Up with nothing selected or hovered", K::upKey, {}, -1, -1, 4, true, 0, -1, 4, true },
-        { "Up on the first row", K::upKey, {}, 0, -1, 4, true, 0, -1, 4, true },
-        { "Down", K::downKey, {}, 1, -1, 4, true, 2, -1, 4, true },
-        { "Down from the hovered row", K::downKey, {}, -1, 2, 4, true, 3, -1, 4, true },
-        { "Down with nothing selected or hovered", K::downKey, {}, -1, -1, 4, true, -1, -1, 4, true },
-        { "Down on the last row", K::downKey, {}, 5, -1, 4, true, 5, -1, 4, true },
-        { "Right opens another category", K::rightKey, {}, 2, -1, 4, true, 2, -1, 2, true },
-        { "Right opens the hovered category", K::rightKey, {}, -1, 3, 4, true, -1, 3, 3, true },
-        { "Right on the open category", K::rightKey, {}, 4, -1, 4, true, 4, -1, 4, true },
-        { "Left", K::leftKey, {}, 4, -1, 4, true, 4, -1, 4, true },
-        { "Escape closes", K::escapeKey, {}, 4, -1, 4, true, 4, -1, -1, false },
-        { "Up with shift is not ours", K::upKey, juce::ModifierKeys::shiftModifier, 2, -1, 4, false, 2, -1, 4, true },
-        { "a letter is not ours", 'a', {}, 2, -1, 4, false, 2, -1, 4, true },
+        { "Up from the hovered row", K::upKey, {}, -1, 3, 4, true, 2, -1, 4, true, false },
+        { "Up with nothing selected or hovered", K::upKey, {}, -1, -1, 4, true, 0, -1, 4, true, false },
+        { "Up on the first row", K::upKey, {}, 0, -1, 4, true, 0, -1, 4, true, false },
+        { "Down", K::downKey, {}, 1, -1, 4, true, 2, -1, 4, true, false },
+        { "Down from the hovered row", K::downKey, {}, -1, 2, 4, true, 3, -1, 4, true, false },
+        { "Down with nothing selected or hovered", K::downKey, {}, -1, -1, 4, true, -1, -1, 4, true, false },
+        { "Down on the last row", K::downKey, {}, 5, -1, 4, true, 5, -1, 4, true, false },
+        { "Right opens another category", K::rightKey, {}, 2, -1, 4, true, 2, -1, 2, true, true },
+        { "Right opens the hovered category", K::rightKey, {}, -1, 3, 4, true, -1, 3, 3, true, true },
+        { "Right on the open category", K::rightKey, {}, 4, -1, 4, true, 4, -1, 4, true, false },
+        { "Left", K::leftKey, {}, 4, -1, 4, true, 4, -1, 4, true, false },
+        { "Escape closes", K::escapeKey, {}, 4, -1, 4, true, 4, -1, -1, false, false },
+        { "Up with shift is not ours", K::upKey, juce::ModifierKeys::shiftModifier, 2, -1, 4, false, 2, -1, 4, true, false },
+        { "a letter is not ours", 'a', {}, 2, -1, 4, false, 2, -1, 4, true, false },
     };
 
     for (const auto& c : cases)
@@ -251,6 +251,7 @@ TEST_F (PresetBrowser, categoryMenuKeys)
         if (menu().expandedCategory != c.expanded)
             menu().showSubMenu (c.expanded);
 
+        menu().grabKeyboardFocus();
         menu().selectedIndex = c.selected;
         menu().hoveredIndex = c.hovered;
 
@@ -259,6 +260,7 @@ TEST_F (PresetBrowser, categoryMenuKeys)
         EXPECT_EQ (menu().hoveredIndex, c.hoveredAfter);
         EXPECT_EQ (menu().expandedCategory, c.expandedAfter);
         EXPECT_EQ (selector().isMenuShowing(), c.open);
+        EXPECT_EQ (subMenu().hasKeyboardFocus (false), c.subMenuFocused);
 
         if (c.open && c.expandedAfter >= 0)
         {
