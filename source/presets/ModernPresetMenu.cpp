@@ -1,20 +1,15 @@
 #include "ModernPresetMenu.h"
 
 #include "PresetBox.h"
-#include "PresetMenuDrawing.h"
+#include "PresetMenuParts.h"
 
 #include <algorithm>
 
-using namespace PresetMenuDrawing;
+using namespace PresetMenuParts;
 
 namespace
 {
     const juce::String favoritesName { "Favorites" };
-
-    bool noModifiers (const juce::KeyPress& key)
-    {
-        return ! key.getModifiers().isAnyModifierKeyDown();
-    }
 
     /** Where a category is in a new list: the one with the same name and
         presets, else, for the favourites (whose presets are what changed),
@@ -49,12 +44,7 @@ ModernPresetMenu::ModernPresetMenu()
     subMenu = std::make_unique<PresetSubMenu>();
 
     addAndMakeVisible (scrollBar);
-    scrollBar.addListener (this);
-    scrollBar.setAutoHide (false);
-    scrollBar.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0x801a1a1a));
-    scrollBar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xb2ffffff));
-    scrollBar.setColour (juce::ScrollBar::trackColourId, juce::Colour (0xcc2a2a2a));
-    scrollBar.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setUpScrollBar (scrollBar, *this);
 
     const juce::Component::SafePointer<ModernPresetMenu> safe (this);
 
@@ -324,20 +314,14 @@ void ModernPresetMenu::scrollBarMoved (juce::ScrollBar* bar, double newRangeStar
 
 void ModernPresetMenu::scrollRowIntoView (int row)
 {
-    const auto top = row * rowHeight;
-    const auto visible = getHeight() - headerHeight;
-    const auto previous = scrollOffset;
+    const auto offset = offsetShowing (scrollOffset, row * rowHeight, rowHeight, getHeight() - headerHeight);
 
-    if (top < scrollOffset)
-        scrollOffset = top;
-    else if (top - scrollOffset + rowHeight > visible)
-        scrollOffset = top + rowHeight - visible;
+    if (offset == scrollOffset)
+        return;
 
-    if (scrollOffset != previous)
-    {
-        scrollBar.setCurrentRangeStart ((double) scrollOffset);
-        repaint();
-    }
+    scrollOffset = offset;
+    scrollBar.setCurrentRangeStart ((double) scrollOffset);
+    repaint();
 }
 
 //==============================================================================
@@ -399,17 +383,13 @@ void ModernPresetMenu::mouseDown (const juce::MouseEvent& e)
 
 void ModernPresetMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const auto maxScroll = (int) categories.size() * rowHeight - (getHeight() - headerHeight);
+    const auto offset = wheelScrollOffset (scrollOffset, (int) categories.size() * rowHeight - (getHeight() - headerHeight),
+                                           wheel.deltaY);
 
-    if (maxScroll <= 0)
+    if (offset == scrollOffset)
         return;
 
-    const auto target = juce::jlimit (0.0f, (float) maxScroll, (float) scrollOffset - 50.0f * wheel.deltaY);
-
-    if (target == (float) scrollOffset)
-        return;
-
-    scrollOffset = juce::roundToInt (target);
+    scrollOffset = offset;
     scrollBar.setCurrentRangeStart ((double) scrollOffset, juce::sendNotificationAsync);
     repaint();
 }
@@ -417,37 +397,16 @@ void ModernPresetMenu::mouseWheelMove (const juce::MouseEvent&, const juce::Mous
 //==============================================================================
 bool ModernPresetMenu::keyPressed (const juce::KeyPress& key)
 {
-    if (! noModifiers (key))
+    if (! isPlainKey (key))
         return false;
 
     const auto code = key.getKeyCode();
     const auto n = (int) categories.size();
 
-    if (code == juce::KeyPress::upKey)
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
     {
-        if (selectedIndex < 0)
-            selectedIndex = juce::jmax (hoveredIndex, 0);
-
-        if (selectedIndex > 0)
+        if (stepSelection (selectedIndex, hoveredIndex, code == juce::KeyPress::downKey, n))
         {
-            --selectedIndex;
-            hoveredIndex = -1;
-            scrollRowIntoView (selectedIndex);
-            repaint();
-        }
-
-        return true;
-    }
-
-    if (code == juce::KeyPress::downKey)
-    {
-        if (selectedIndex < 0)
-            selectedIndex = hoveredIndex;
-
-        if (selectedIndex != -1 && selectedIndex < n - 1)
-        {
-            ++selectedIndex;
-            hoveredIndex = -1;
             scrollRowIntoView (selectedIndex);
             repaint();
         }

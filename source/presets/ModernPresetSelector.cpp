@@ -1,5 +1,7 @@
 #include "ModernPresetSelector.h"
 
+#include "PointerButtons.h"
+
 ModernPresetSelector::ModernPresetSelector()
 {
     arrowPath.startNewSubPath (0.0f, 0.0f);
@@ -146,7 +148,7 @@ void ModernPresetSelector::timerCallback()
 
     // Asked of the window system, not of this plug-in's own mouse events,
     // so a press in another application's window is seen as well.
-    if (juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown())
+    if (PointerButtons::isAnyDown())
     {
         const auto newPress = ! buttonWasDown;
         buttonWasDown = true;

@@ -1,18 +1,13 @@
 #include "PresetSubMenu.h"
 
-#include "PresetMenuDrawing.h"
+#include "PresetMenuParts.h"
 
-using namespace PresetMenuDrawing;
+using namespace PresetMenuParts;
 
 namespace
 {
     const juce::Colour accent { 0xffff9944 };
     const juce::Colour heartRed { 0xffff6b6b };
-
-    bool noModifiers (const juce::KeyPress& key)
-    {
-        return ! key.getModifiers().isAnyModifierKeyDown();
-    }
 } // namespace
 
 //==============================================================================
@@ -29,12 +24,7 @@ PresetSubMenu::PresetSubMenu()
     font = juce::Font (juce::Font::getDefaultTypefaceForFont (juce::Font())).withExtraKerningFactor (0.08f);
 
     addAndMakeVisible (scrollBar);
-    scrollBar.addListener (this);
-    scrollBar.setAutoHide (false);
-    scrollBar.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0x801a1a1a));
-    scrollBar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xb2ffffff));
-    scrollBar.setColour (juce::ScrollBar::trackColourId, juce::Colour (0xcc2a2a2a));
-    scrollBar.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setUpScrollBar (scrollBar, *this);
 }
 
 PresetSubMenu::~PresetSubMenu()
@@ -109,20 +99,14 @@ bool PresetSubMenu::isInHeartBox (int row, juce::Point<float> position) const
 
 void PresetSubMenu::scrollRowIntoView (int row)
 {
-    const auto top = padding + row * rowHeight;
-    const auto h = getHeight();
-    const auto previous = scrollOffset;
+    const auto offset = offsetShowing (scrollOffset, padding + row * rowHeight, rowHeight, getHeight());
 
-    if (top < scrollOffset)
-        scrollOffset = top;
-    else if (top - scrollOffset + rowHeight > h)
-        scrollOffset = top + rowHeight - h;
+    if (offset == scrollOffset)
+        return;
 
-    if (scrollOffset != previous)
-    {
-        updateScrollBar();
-        repaint();
-    }
+    scrollOffset = offset;
+    updateScrollBar();
+    repaint();
 }
 
 //==============================================================================
@@ -284,17 +268,12 @@ void PresetSubMenu::choose (int row)
 
 void PresetSubMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const auto maxScroll = contentHeight - getHeight();
+    const auto offset = wheelScrollOffset (scrollOffset, contentHeight - getHeight(), wheel.deltaY);
 
-    if (maxScroll <= 0)
+    if (offset == scrollOffset)
         return;
 
-    const auto target = juce::jlimit (0.0f, (float) maxScroll, (float) scrollOffset - 50.0f * wheel.deltaY);
-
-    if (target == (float) scrollOffset)
-        return;
-
-    scrollOffset = juce::roundToInt (target);
+    scrollOffset = offset;
     scrollBar.setCurrentRangeStart ((double) scrollOffset, juce::sendNotificationAsync);
     repaint();
 }
@@ -302,37 +281,16 @@ void PresetSubMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWh
 //==============================================================================
 bool PresetSubMenu::keyPressed (const juce::KeyPress& key)
 {
-    if (! noModifiers (key))
+    if (! isPlainKey (key))
         return false;
 
     const auto code = key.getKeyCode();
     const auto n = (int) items.size();
 
-    if (code == juce::KeyPress::upKey)
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::downKey)
     {
-        if (selectedIndex < 0)
-            selectedIndex = juce::jmax (hoveredIndex, 0);
-
-        if (selectedIndex > 0)
+        if (stepSelection (selectedIndex, hoveredIndex, code == juce::KeyPress::downKey, n))
         {
-            --selectedIndex;
-            hoveredIndex = -1;
-            scrollRowIntoView (selectedIndex);
-            repaint();
-        }
-
-        return true;
-    }
-
-    if (code == juce::KeyPress::downKey)
-    {
-        if (selectedIndex < 0)
-            selectedIndex = hoveredIndex;
-
-        if (selectedIndex != -1 && selectedIndex < n - 1)
-        {
-            ++selectedIndex;
-            hoveredIndex = -1;
             scrollRowIntoView (selectedIndex);
             repaint();
         }

@@ -65,6 +65,14 @@ namespace
                 pumpMessages (50);
         }
 
+        /** The fixture tree with Room Smash current, and the menu open on it. */
+        void openOnFixtureTree()
+        {
+            writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
+            openHost();
+            openMenu();
+        }
+
         void reopenMenu (const juce::String& current, bool withSubMenu = true)
         {
             selector().hideMenu();
@@ -210,9 +218,7 @@ TEST_F (PresetBrowser, opensOnTheScannedCategoriesWithTheCurrentOneOpenBesideIt)
 
 TEST_F (PresetBrowser, categoryMenuKeys)
 {
-    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
-    openHost();
-    openMenu();
+    openOnFixtureTree();
 
     using K = juce::KeyPress;
     const struct
@@ -272,9 +278,7 @@ TEST_F (PresetBrowser, categoryMenuKeys)
 
 TEST_F (PresetBrowser, presetSubMenuKeys)
 {
-    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
-    openHost();
-    openMenu();
+    openOnFixtureTree();
 
     using K = juce::KeyPress;
     const struct
@@ -515,13 +519,22 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (elsewhere))
         GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
 
-    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
-    openHost();
-    openMenu();
+    openOnFixtureTree();
 
-    // A press on the menu is its own.
-    pointer.moveTo (menu().localPointToGlobal (categoryRowCentre (menu(), 1)).roundToInt());
+    // The menu lies above the plug-in's window for every application.
+    const auto menuWindow = (unsigned long) (juce::pointer_sized_uint) menu().getPeer()->getNativeHandle();
+    const auto onMenu = menu().localPointToGlobal (categoryRowCentre (menu(), 1)).roundToInt();
+    pointer.moveTo (onMenu);
+    EXPECT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == menuWindow; }, 1000));
+
+    // A quick move across the dimmed window onto the menu and a press there:
+    // the outside check runs before the move's events are handled, and the
+    // press stays the menu's own.
+    pointer.moveTo ({ 100, 300 });
+    pointer.moveTo ({ 110, 300 });
+    pointer.moveTo (onMenu);
     pointer.press();
+    selector().timerCallback();
     pumpMessages (3 * ModernPresetSelector::outsideCheckPeriodMs);
     pointer.release();
     pumpMessages (2 * ModernPresetSelector::outsideCheckPeriodMs);

@@ -154,8 +154,11 @@ namespace PresetBrowserSupport
             sync = reinterpret_cast<Sync> (::dlsym (x11, "XSync"));
             fakeButton = reinterpret_cast<FakeButton> (::dlsym (xtst, "XTestFakeButtonEvent"));
             fakeMotion = reinterpret_cast<FakeMotion> (::dlsym (xtst, "XTestFakeMotionEvent"));
+            rootWindow = reinterpret_cast<RootWindow> (::dlsym (x11, "XDefaultRootWindow"));
+            queryPointer = reinterpret_cast<QueryPointer> (::dlsym (x11, "XQueryPointer"));
 
-            if (openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr && fakeButton != nullptr && fakeMotion != nullptr)
+            if (openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr && fakeButton != nullptr
+                && fakeMotion != nullptr && rootWindow != nullptr && queryPointer != nullptr)
                 display = openDisplay (nullptr);
         }
 
@@ -178,6 +181,17 @@ namespace PresetBrowserSupport
             sync (display, 0);
         }
 
+        /** The top-level window under the pointer, as the X server sees the
+            stacking of every application's windows now. */
+        unsigned long windowUnderPointer() const
+        {
+            unsigned long root = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned int mask = 0;
+            queryPointer (display, rootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+            return child;
+        }
+
         void press()
         {
             fakeButton (display, 1, 1, 0);
@@ -198,6 +212,8 @@ namespace PresetBrowserSupport
         using Sync = int (*) (void*, int);
         using FakeButton = int (*) (void*, unsigned int, int, unsigned long);
         using FakeMotion = int (*) (void*, int, int, int, unsigned long);
+        using RootWindow = unsigned long (*) (void*);
+        using QueryPointer = int (*) (void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned int*);
 
         void* x11 = nullptr;
         void* xtst = nullptr;
@@ -206,6 +222,8 @@ namespace PresetBrowserSupport
         Sync sync = nullptr;
         FakeButton fakeButton = nullptr;
         FakeMotion fakeMotion = nullptr;
+        RootWindow rootWindow = nullptr;
+        QueryPointer queryPointer = nullptr;
         void* display = nullptr;
         bool pressed = false;
     };

@@ -2,8 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Drawing shared by the category menu and the preset submenu. */
-namespace PresetMenuDrawing
+/** Drawing and list behaviour shared by the category menu and the preset
+    submenu. */
+namespace PresetMenuParts
 {
     /** An alpha as an 8-bit value: 0 at or below 0, 255 at or above 1,
         otherwise rounded. */
@@ -32,4 +33,26 @@ namespace PresetMenuDrawing
         zero (so a point less than a row above it counts as the first row);
         -1 when beyond the last row. */
     int rowIndex (float offsetFromFirstRow, int rowHeight, int numRows);
-} // namespace PresetMenuDrawing
+
+    //==============================================================================
+    /** The menus' scroll bar: always shown while the list scrolls, its
+        colours, a pointing hand, and the menu listening to it. */
+    void setUpScrollBar (juce::ScrollBar& bar, juce::ScrollBar::Listener& listener);
+
+    /** Up (or Down) with the keyboard, where the selection and the mouse
+        hover replace each other: from no selection, Up starts at the hovered
+        row or the first, Down at the hovered row (nothing when none). Moving
+        clears the hover. Returns true when the selection moved. */
+    bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows);
+
+    /** The scroll offset after a wheel movement of deltaY: 50 pixels a unit,
+        within 0 to maxScroll. */
+    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY);
+
+    /** The scroll offset that shows a row whose top lies at rowTop in the
+        list, changing the offset as little as possible. */
+    int offsetShowing (int scrollOffset, int rowTop, int rowHeight, int viewHeight);
+
+    /** True for a key without shift, control, alt or command. */
+    bool isPlainKey (const juce::KeyPress& key);
+} // namespace PresetMenuParts

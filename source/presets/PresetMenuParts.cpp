@@ -1,6 +1,6 @@
-#include "PresetMenuDrawing.h"
+#include "PresetMenuParts.h"
 
-namespace PresetMenuDrawing
+namespace PresetMenuParts
 {
     juce::uint8 alphaByte (float alpha)
     {
@@ -78,4 +78,55 @@ namespace PresetMenuDrawing
         const auto row = (int) (offsetFromFirstRow / (float) rowHeight);
         return row >= 0 && row < numRows ? row : -1;
     }
-} // namespace PresetMenuDrawing
+
+    //==============================================================================
+    void setUpScrollBar (juce::ScrollBar& bar, juce::ScrollBar::Listener& listener)
+    {
+        bar.addListener (&listener);
+        bar.setAutoHide (false);
+        bar.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0x801a1a1a));
+        bar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xb2ffffff));
+        bar.setColour (juce::ScrollBar::trackColourId, juce::Colour (0xcc2a2a2a));
+        bar.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows)
+    {
+        if (selectedIndex < 0)
+            selectedIndex = down ? hoveredIndex : juce::jmax (hoveredIndex, 0);
+
+        const auto canMove = down ? selectedIndex != -1 && selectedIndex < numRows - 1 : selectedIndex > 0;
+
+        if (! canMove)
+            return false;
+
+        selectedIndex += down ? 1 : -1;
+        hoveredIndex = -1;
+        return true;
+    }
+
+    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY)
+    {
+        if (maxScroll <= 0)
+            return scrollOffset;
+
+        const auto target = juce::jlimit (0.0f, (float) maxScroll, (float) scrollOffset - 50.0f * deltaY);
+        return target == (float) scrollOffset ? scrollOffset : juce::roundToInt (target);
+    }
+
+    int offsetShowing (int scrollOffset, int rowTop, int rowHeight, int viewHeight)
+    {
+        if (rowTop < scrollOffset)
+            return rowTop;
+
+        if (rowTop - scrollOffset + rowHeight > viewHeight)
+            return rowTop + rowHeight - viewHeight;
+
+        return scrollOffset;
+    }
+
+    bool isPlainKey (const juce::KeyPress& key)
+    {
+        return ! key.getModifiers().isAnyModifierKeyDown();
+    }
+} // namespace PresetMenuParts
