@@ -527,14 +527,16 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     pointer.moveTo (onMenu);
     EXPECT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == menuWindow; }, 1000));
 
-    // A quick move across the dimmed window onto the menu and a press there:
-    // the outside check runs before the move's events are handled, and the
-    // press stays the menu's own.
+    // A move over the dimmed window whose event waits in JUCE's queue (a
+    // round trip to the server reads it off the connection), then a press on
+    // the menu seen by the outside check before the move is handled: the
+    // press stays the menu's own, and the move stays a move.
     pointer.moveTo ({ 100, 300 });
-    pointer.moveTo ({ 110, 300 });
+    juce::Desktop::getMousePosition();
     pointer.moveTo (onMenu);
     pointer.press();
     selector().timerCallback();
+    pointer.moveTo (onMenu + juce::Point<int> (1, 0)); // wakes JUCE's event loop
     pumpMessages (3 * ModernPresetSelector::outsideCheckPeriodMs);
     pointer.release();
     pumpMessages (2 * ModernPresetSelector::outsideCheckPeriodMs);
