@@ -28,7 +28,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for suite in "${sanitized_suites[@]}"; do
     echo "== $suite with sanitizers"
-    xvfb-run -a "$sanitize_build/tests/$suite" --gtest_brief=1
+    xvfb-run -a -s "-screen 0 1600x1200x24" "$sanitize_build/tests/$suite" --gtest_brief=1
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 

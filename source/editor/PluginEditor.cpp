@@ -47,7 +47,13 @@ namespace palvane::license
             addAndMakeVisible (*needle);
         }
 
+        // The preset browser; its open menu dims this window.
+        presetSelector = std::make_unique<ModernPresetSelectorWrapper> (audioProcessor.presetManager.get());
+        addAndMakeVisible (*presetSelector);
+        presetSelector->selector.parentEditor = this;
+
         addAndMakeVisible (heartButton);
+        presetSelector->onPresetChanged = [] {};
 
         for (auto* button : { &prevButton, &nextButton, &saveButton, &deleteButton })
         {
@@ -233,6 +239,7 @@ namespace palvane::license
         place (undoButton, 166, 24, 28, 28);
         place (redoButton, 198, 24, 28, 28);
         place (heartButton, 244, 22, 34, 32);
+        place (*presetSelector, 296, 24, 200, 28);
         place (prevButton, 514, 24, 28, 28);
         place (nextButton, 546, 24, 28, 28);
         place (saveButton, 578, 24, 28, 28);

@@ -15,6 +15,7 @@
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
+#include "PresetSelectorWrapper.h"
 #include "SliderPopupAttachment.h"
 #include "StateHistory.h"
 
@@ -74,6 +75,7 @@ namespace palvane::license
         //==============================================================================
         juce::Image backgroundImage;
         OrvidAudioProcessor& audioProcessor;
+        std::unique_ptr<ModernPresetSelectorWrapper> presetSelector;
 
         HeartFavButton heartButton;
 

@@ -399,6 +399,18 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
         if (i % 3 == 0)
             window->setBoundsConstrained ({ 0, 0, 450 + 30 * i, 1000 });
 
+        // The other windows on the desktop close with the preset menu open,
+        // some before its deferred steps have run.
+        if (i % 2 == 1 && i % 6 != 1)
+        {
+            const auto* browser = window->presetSelector.get();
+            click (*window, window->getLocalArea (browser, browser->getLocalBounds()).getCentre().toFloat());
+            EXPECT_TRUE (browser->selector.isMenuShowing());
+
+            if (i % 4 == 1)
+                window.close();
+        }
+
         pumpMessages (20);
         window.close();
 
@@ -411,6 +423,7 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
             showOnDesktop (elsewhere);
             send (elsewhere, { 1.0f, 1.0f }, {}, nextEventTime (20));
         }
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
     }
 
     running = false;
