@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the unit, torture and window tests
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, then every
+# Builds everything and runs the whole test suite: the unit, torture and
+# window tests once more under AddressSanitizer and UndefinedBehaviorSanitizer
+# (a window closed mid-gesture or mid-fade must touch nothing freed), then every
 # test of the normal build (display tests under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for suite in "${sanitized_suites[@]}"; do
     echo "== $suite with sanitizers"
-    xvfb-run -a "$sanitize_build/tests/$suite" --gtest_brief=1
+    xvfb-run -a -s "-screen 0 1600x1200x24" "$sanitize_build/tests/$suite" --gtest_brief=1
 done
 unset ASAN_OPTIONS UBSAN_OPTIONS
 

@@ -8,9 +8,9 @@
 
 namespace palvane::license
 {
-    PresetBarActions::PresetBarActions (juce::Component& w, ProcessorPresetManager& m, ModernPresetSelectorWrapper& l,
-                                        HeartFavButton& h, juce::LookAndFeel& style)
-        : window (w), manager (m), lookups (l), heart (h), dialogStyle (style)
+    PresetBarActions::PresetBarActions (juce::Component& w, ProcessorPresetManager& m, ModernPresetSelectorWrapper& b,
+                                        HeartFavButton& h, juce::LookAndFeel& style, StateHistory& undoHistory)
+        : window (w), manager (m), browser (b), heart (h), dialogStyle (style), history (undoHistory)
     {
     }
 
@@ -24,21 +24,15 @@ namespace palvane::license
         return manager.parameterState->state[manager.currentPresetId].toString();
     }
 
-    void PresetBarActions::refresh()
-    {
-        if (refreshBrowser != nullptr)
-            refreshBrowser();
-    }
-
     //==============================================================================
     void PresetBarActions::toggleFavourite()
     {
         if (auto* favourites = manager.favoritesManager.get())
         {
-            if (const auto file = CurrentPresetFile::resolve (lookups); file.existsAsFile())
+            if (const auto file = CurrentPresetFile::resolve (browser); file.existsAsFile())
             {
                 favourites->toggleFavorite (file);
-                refresh();
+                browser.refresh();
             }
         }
 
@@ -50,7 +44,7 @@ namespace palvane::license
         bool mark = false;
 
         if (const auto* favourites = manager.favoritesManager.get())
-            if (const auto file = CurrentPresetFile::resolve (lookups); file.existsAsFile())
+            if (const auto file = CurrentPresetFile::resolve (browser); file.existsAsFile())
                 mark = favourites->isFavorite (file);
 
         if (mark != heart.isFavorite)
@@ -63,28 +57,32 @@ namespace palvane::license
     //==============================================================================
     void PresetBarActions::step (int direction)
     {
-        if (recordUndoPoint != nullptr)
-            recordUndoPoint();
-
         std::vector<juce::File> list;
         ModernPresetSelectorWrapper::collectAllPresets (manager.presetRoot, manager.presetExtension, list);
 
         if (! list.empty())
         {
             const auto n = (int) list.size();
-            const auto i = lookups.getCurrentPresetIndex();
+            const auto i = browser.getCurrentPresetIndex();
             auto j = direction < 0 ? (i > 0 ? i - 1 : n - 1) : (i + 1) % n;
             bool loaded = false;
 
-            // A broken file is stepped over: otherwise it would stand in the
-            // way for good, since a failed load leaves the current preset.
-            for (int tries = 0; tries < n && ! loaded; ++tries)
             {
-                loaded = manager.loadPreset (list[(size_t) j]);
-                j = (j + (direction < 0 ? n - 1 : 1)) % n;
+                // The undo point is the state before the load; the controls
+                // that follow the load record nothing of their own.
+                history.saveUndoState();
+                StateHistory::ScopedRestore loading (history);
+
+                // A broken file is stepped over: otherwise it would stand in
+                // the way for good, since a failed load leaves the current preset.
+                for (int tries = 0; tries < n && ! loaded; ++tries)
+                {
+                    loaded = manager.loadPreset (list[(size_t) j]);
+                    j = (j + (direction < 0 ? n - 1 : 1)) % n;
+                }
             }
 
-            refresh();
+            browser.refresh();
 
             if (! loaded && dialog == nullptr)
                 show (PresetDialog::notice ("Load Preset", "No preset in the preset folder could be loaded.", dialogStyle));
@@ -113,7 +111,7 @@ namespace palvane::license
         if (! manager.savePresetInternal (target.file))
             return "The preset could not be written (is the disk full or the folder read-only?). Nothing was changed.";
 
-        refresh();
+        browser.refresh();
         updateHeartButton();
         return {};
     }
@@ -128,7 +126,7 @@ namespace palvane::license
 
         // The file is fixed now, and the dialog names it: what is confirmed
         // is exactly what is deleted.
-        const auto file = CurrentPresetFile::resolve (lookups);
+        const auto file = CurrentPresetFile::resolve (browser);
 
         if (! file.existsAsFile())
         {
@@ -160,7 +158,7 @@ namespace palvane::license
         state.setProperty (manager.currentPresetId, juce::String(), nullptr);
         state.setProperty (manager.presetModifiedId, false, nullptr);
 
-        refresh();
+        browser.refresh();
         updateHeartButton();
         return {};
     }

@@ -7,6 +7,7 @@
 
 #include "IconButtons.h"
 #include "PresetDialog.h"
+#include "StateHistory.h"
 
 class ModernPresetSelectorWrapper;
 class ProcessorPresetManager;
@@ -22,12 +23,12 @@ namespace palvane::license
     class PresetBarActions
     {
     public:
-        /** The window is the plug-in window that owns these actions and the
-            buttons; the lookups are the browser's folder look-ups, on the
-            processor's preset manager. */
+        /** The window is the plug-in window that owns these actions, the
+            buttons, the browser (on the processor's preset manager) and the
+            window's undo history. */
         PresetBarActions (juce::Component& window, ProcessorPresetManager& manager,
-                          ModernPresetSelectorWrapper& lookups, HeartFavButton& heart,
-                          juce::LookAndFeel& dialogStyle);
+                          ModernPresetSelectorWrapper& browser, HeartFavButton& heart,
+                          juce::LookAndFeel& dialogStyle, StateHistory& history);
         ~PresetBarActions();
 
         /** Heart: makes the current preset's file a favourite or not. */
@@ -37,8 +38,9 @@ namespace palvane::license
         void updateHeartButton();
 
         /** "<" (direction -1) and ">" (+1): loads the preset before or after
-            the current one in the flat list, wrapping at both ends. A file
-            that does not load is stepped over. */
+            the current one in the flat list, wrapping at both ends, as one
+            edit that UNDO takes back. A file that does not load is stepped
+            over. */
         void step (int direction);
 
         /** "+": asks for a name and saves the state as a user preset. */
@@ -50,16 +52,9 @@ namespace palvane::license
         /** The dialog that is open, or null. */
         PresetDialog* openDialog() const { return dialog.get(); }
 
-        /** Records an undo point; PREV and NEXT call it before they load. */
-        std::function<void()> recordUndoPoint;
-
-        /** Shows the folder and the current preset in the browser again. */
-        std::function<void()> refreshBrowser;
-
     private:
         void show (std::unique_ptr<PresetDialog> newDialog);
         void closeDialog();
-        void refresh();
 
         juce::String currentName() const;
         juce::String saveAs (const juce::String& enteredText);
@@ -67,9 +62,10 @@ namespace palvane::license
 
         juce::Component& window;
         ProcessorPresetManager& manager;
-        ModernPresetSelectorWrapper& lookups;
+        ModernPresetSelectorWrapper& browser;
         HeartFavButton& heart;
         juce::LookAndFeel& dialogStyle;
+        StateHistory& history;
 
         std::unique_ptr<PresetDialog> dialog;
 

@@ -4,9 +4,11 @@
 // window's desktop peer, so JUCE's own hit-testing decides who gets them.
 
 #include "EditorTestSupport.h"
+#include "MouseGestures.h"
 #include "WindowTestSupport.h"
 
 using namespace WindowTestSupport;
+using namespace MouseGestures;
 
 namespace
 {
@@ -134,11 +136,11 @@ TEST_F (AboutBox, drawsItsBorderAndAGreyCloseBoxThatTurnsWhiteUnderTheMouse)
     EXPECT_EQ (idle.getPixelAt (1, 145), juce::Colour (0xff7abec1)) << "border";
     EXPECT_EQ (idle.getPixelAt (338, 145), juce::Colour (0xff7abec1)) << "border";
 
-    sendMouse (editor(), inWindow (dialog(), 317.0f, 22.0f), {}, nextEventTime (1000));
+    moveTo (editor(), inWindow (dialog(), 317.0f, 22.0f));
     EXPECT_TRUE (dialog().closeHovered);
     EXPECT_EQ (EditorTestSupport::render (dialog()).getPixelAt (crossing.x, crossing.y), juce::Colours::white);
 
-    sendMouse (editor(), inWindow (dialog(), 200.0f, 150.0f), {}, nextEventTime (1000));
+    moveTo (editor(), inWindow (dialog(), 200.0f, 150.0f));
     EXPECT_FALSE (dialog().closeHovered);
     EXPECT_EQ (EditorTestSupport::render (dialog()).getPixelAt (crossing.x, crossing.y), juce::Colour (0xff888888));
 }

@@ -4,6 +4,7 @@
 // Run under a display, e.g.:
 //   xvfb-run -a build/tests/EditorTests --gtest_filter=PresetBarScreenshots.*
 
+#include "EditorTestSupport.h"
 #include "WindowTestSupport.h"
 
 using namespace WindowTestSupport;
@@ -12,7 +13,8 @@ using PresetBarScreenshots = WindowFixture;
 
 TEST_F (PresetBarScreenshots, WritesTheSaveAndDeleteDialogsAndTheAboutBox)
 {
-    const auto folder = screenshotFolder ("preset-bar-screenshots");
+    const auto folder = juce::File (HEXALON_BINARY_DIR).getChildFile ("preset-bar-screenshots");
+    ASSERT_TRUE (folder.createDirectory());
 
     OpenWindow window (processor);
     showOnDesktop (*window);
@@ -21,7 +23,7 @@ TEST_F (PresetBarScreenshots, WritesTheSaveAndDeleteDialogsAndTheAboutBox)
     const auto shoot = [&folder] (juce::Component& c, const char* name)
     {
         pumpMessages (50);
-        writePng (c.createComponentSnapshot (c.getLocalBounds()), folder.getChildFile (name), "preset bar screenshot");
+        EXPECT_TRUE (EditorTestSupport::writePng (c.createComponentSnapshot (c.getLocalBounds()), folder.getChildFile (name)));
     };
 
     const auto preset = processor.presetManager->presetRoot.getChildFile ("User/Warm Bus.rcp");

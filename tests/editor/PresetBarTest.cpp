@@ -52,16 +52,6 @@ protected:
         ASSERT_TRUE (root.deleteRecursively());
         ASSERT_TRUE (root.createDirectory().wasOk());
         window = std::make_unique<OpenWindow> (processor);
-
-        // Counts the undo points the actions ask for, and still records them.
-        auto& record = bar().recordUndoPoint;
-        record = [this, recordInWindow = record]
-        {
-            ++undoPoints;
-
-            if (recordInWindow != nullptr)
-                recordInWindow();
-        };
     }
 
     void TearDown() override
@@ -82,6 +72,15 @@ protected:
     }
 
     float threshold() { return processor.parameterState->getRawParameterValue (ParameterIDs::threshold)->load(); }
+
+    /** The threshold as an edit that has ended, the way a knob let go leaves it. */
+    void editThreshold (float value)
+    {
+        setThreshold (value);
+        (*window)->history.settle();
+    }
+
+    size_t undoPoints() { return (*window)->history.undoStack.size(); }
 
     /** A preset holding the threshold, at a path relative to the root; it
         becomes the current preset. */
@@ -134,7 +133,6 @@ protected:
 
     juce::File root;
     std::unique_ptr<OpenWindow> window;
-    int undoPoints = 0;
 };
 
 //==============================================================================
@@ -163,15 +161,20 @@ TEST_P (PresetSteps, walkTheFlatListAndWrapAtBothEnds)
     const std::map<juce::String, float> thresholds { { "A", 1.0f }, { "B", 2.0f }, { "C", 3.0f } };
 
     setCurrentName (GetParam().current);
-    setThreshold (9.0f);
-    undoPoints = 0;
+    editThreshold (9.0f);
+    const auto pointsBefore = undoPoints();
 
     (GetParam().direction < 0 ? (*window)->prevButton : (*window)->nextButton).onClick();
 
     EXPECT_EQ (currentName(), GetParam().loaded);
     EXPECT_NEAR (threshold(), thresholds.at (GetParam().loaded), 1.0e-3f);
-    EXPECT_EQ (undoPoints, 1) << "one undo point before the load";
     EXPECT_EQ (dialog(), nullptr);
+
+    // The step is one edit: UNDO goes back to the state before the load.
+    EXPECT_EQ (undoPoints(), pointsBefore + 1);
+    (*window)->undoButton.onClick();
+    EXPECT_NEAR (threshold(), 9.0f, 1.0e-3f);
+    EXPECT_EQ (currentName(), GetParam().current);
 }
 
 INSTANTIATE_TEST_SUITE_P (Steps, PresetSteps,
@@ -186,25 +189,25 @@ TEST_F (PresetBar, withOnePresetBothDirectionsReloadIt)
 
     for (auto* button : { &(*window)->prevButton, &(*window)->nextButton })
     {
-        setThreshold (9.0f);
+        editThreshold (9.0f);
         button->onClick();
         EXPECT_NEAR (threshold(), 4.0f, 1.0e-3f);
         EXPECT_EQ (currentName(), "Only");
     }
 
-    EXPECT_EQ (undoPoints, 2);
 }
 
-TEST_F (PresetBar, withNoPresetNothingLoadsButTheUndoPointIsRecorded)
+TEST_F (PresetBar, withNoPresetNothingLoadsAndNothingIsLeftToUndo)
 {
     setCurrentName ("Kept");
-    setThreshold (9.0f);
+    editThreshold (9.0f);
+    const auto pointsBefore = undoPoints();
 
     (*window)->nextButton.onClick();
 
     EXPECT_EQ (currentName(), "Kept");
     EXPECT_FLOAT_EQ (threshold(), 9.0f);
-    EXPECT_EQ (undoPoints, 1);
+    EXPECT_EQ (undoPoints(), pointsBefore);
     EXPECT_EQ (dialog(), nullptr);
 }
 

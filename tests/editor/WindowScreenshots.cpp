@@ -4,6 +4,7 @@
 // without a plug-in host. Run under a display, e.g.:
 //   xvfb-run -a build/tests/EditorTests --gtest_filter=WindowScreenshots.*
 
+#include "EditorTestSupport.h"
 #include "WindowTestSupport.h"
 
 using namespace WindowTestSupport;
@@ -12,7 +13,8 @@ using WindowScreenshots = WindowFixture;
 
 TEST_F (WindowScreenshots, WritesTheWindowAtThreeScalesAndBypassed)
 {
-    const auto folder = screenshotFolder ("window-screenshots");
+    const auto folder = juce::File (HEXALON_BINARY_DIR).getChildFile ("window-screenshots");
+    ASSERT_TRUE (folder.createDirectory());
 
     OpenWindow window (processor);
     showOnDesktop (*window);
@@ -39,7 +41,7 @@ TEST_F (WindowScreenshots, WritesTheWindowAtThreeScalesAndBypassed)
         const auto image = window->createComponentSnapshot (window->getLocalBounds());
         EXPECT_EQ (image.getWidth(), width);
         EXPECT_EQ (image.getHeight(), height);
-        writePng (image, folder.getChildFile (shot.name), "window screenshot");
+        EXPECT_TRUE (EditorTestSupport::writePng (image, folder.getChildFile (shot.name)));
     }
 
     window->bypassButton.onClick();
