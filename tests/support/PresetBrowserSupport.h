@@ -127,11 +127,14 @@ namespace PresetBrowserSupport
     }
 
     /** Keeps the real pointer away from the menus, so their hover follows
-        only what a test does. */
+        only what a test does, and away from every test window: a window
+        opened under it would get the real pointer's moves as well (a value
+        bubble would fade out again as soon as it shows). */
     inline void parkPointer()
     {
-        juce::Desktop::setMousePosition ({ 2, 2 });
-        pumpUntil ([] { return juce::Desktop::getMousePosition() == juce::Point<int> (2, 2); }, 500);
+        const auto corner = juce::Desktop::getInstance().getDisplays().getTotalBounds (false).getBottomRight() - juce::Point<int> (2, 2);
+        juce::Desktop::setMousePosition (corner);
+        pumpUntil ([corner] { return juce::Desktop::getMousePosition() == corner; }, 500);
     }
 
     //==============================================================================
