@@ -280,6 +280,32 @@ TEST_F (PresetBar, stepsSetTheHeartForThePresetTheyLoad)
     EXPECT_TRUE ((*window)->heartButton.isFavorite);
 }
 
+TEST_F (PresetBar, theBrowserShowsEachActionAtOnceAndItsPollSetsTheHeart)
+{
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("B.rcp", 2.0f);
+    setCurrentName ("A");
+    (*window)->heartButton.onClick();
+    const auto& shown = (*window)->presetSelector->selector;
+
+    (*window)->nextButton.onClick();
+    EXPECT_EQ (shown.presetName, "B");
+
+    saveAs ("Fresh");
+    EXPECT_EQ (shown.presetName, "Fresh");
+    EXPECT_EQ (shown.categories.size(), 4u) << "the new preset's folder is listed";
+
+    (*window)->deleteButton.onClick();
+    press ("Delete");
+    EXPECT_EQ (shown.presetName, "Init");
+
+    // A change from elsewhere (the menu, the host) reaches the heart through
+    // the browser's poll.
+    setCurrentName ("A");
+    pumpMessages (700);
+    EXPECT_TRUE ((*window)->heartButton.isFavorite);
+}
+
 //==============================================================================
 TEST_F (PresetBar, saveOffersTheCurrentNameAndWritesIntoTheUserFolder)
 {
