@@ -2,6 +2,15 @@
 
 namespace palvane::license::EditorSettings
 {
+    namespace
+    {
+        juce::File& folderInUse()
+        {
+            static juce::File folder;
+            return folder;
+        }
+    } // namespace
+
     juce::PropertiesFile::Options options()
     {
         juce::PropertiesFile::Options o;
@@ -17,12 +26,15 @@ namespace palvane::license::EditorSettings
         o.processLock = nullptr;
 
         // An absolute folder name replaces JUCE's base folders for both files.
-        auto folder = juce::SystemStats::getEnvironmentVariable (folderVariable, {});
-
-        if (juce::File::isAbsolutePath (folder))
-            o.folderName = folder;
+        if (folderInUse() != juce::File())
+            o.folderName = folderInUse().getFullPathName();
 
         return o;
+    }
+
+    void useFolder (const juce::File& absoluteFolder)
+    {
+        folderInUse() = absoluteFolder;
     }
 
     juce::PropertiesFile* settingsObject (juce::ApplicationProperties& properties)
@@ -32,3 +44,9 @@ namespace palvane::license::EditorSettings
         return properties.getCommonSettings (true);
     }
 } // namespace palvane::license::EditorSettings
+
+void hexalonUseSettingsFolder (const char* absolutePath)
+{
+    if (absolutePath != nullptr && juce::File::isAbsolutePath (absolutePath))
+        palvane::license::EditorSettings::useFolder (juce::File (absolutePath));
+}

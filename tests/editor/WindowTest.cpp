@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 using namespace WindowTestSupport;
@@ -188,10 +189,13 @@ TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
     EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
     EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
 
-    // Outside the tests JUCE derives both places from the options.
-    ::setenv (Settings::folderVariable, "", 1);
+    // Outside the tests JUCE derives both places from the options, and the
+    // environment has no say.
+    ::setenv ("HEXALON_SETTINGS_FOLDER", settingsFolder.getFullPathName().toRawUTF8(), 1);
+    Settings::useFolder ({});
     auto everyday = Settings::options();
-    ::setenv (Settings::folderVariable, settingsFolder.getFullPathName().toRawUTF8(), 1);
+    Settings::useFolder (settingsFolder);
+    ::unsetenv ("HEXALON_SETTINGS_FOLDER");
     EXPECT_EQ (everyday.getDefaultFile(), juce::File ("/var/.HexalonV3/HexalonV3.settings"));
     everyday.commonToAllUsers = false;
     EXPECT_EQ (everyday.getDefaultFile(), juce::File ("~/.HexalonV3/HexalonV3.settings"));
@@ -215,6 +219,19 @@ TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
     EXPECT_EQ (values["sizeRatio"], "0.75");
     EXPECT_EQ (values["tooltipsEnabled"], "0");
     EXPECT_EQ (values["somethingElse"], "kept");
+}
+
+TEST (WindowInATestProcess, KeepsItsSettingsInTheTemporaryHome)
+{
+    // What every test that opens a window relies on: the test main's
+    // temporary HOME holds both settings files, never /var or the real home.
+    TempHome::settingsFolder().deleteRecursively();
+    OrvidAudioProcessor processor;
+    {
+        OpenWindow window (processor);
+        ASSERT_NE (window.get(), nullptr);
+    }
+    EXPECT_TRUE (TempHome::settingsFolder().getChildFile ("HexalonV3.settings").existsAsFile());
 }
 
 TEST_F (Window, ScalesEveryChildAsOnePictureButKeepsTheHelpLineFont)

@@ -384,7 +384,7 @@ TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
     EXPECT_TRUE (finite.load());
 
     // The window kept its settings where the test process told it to.
-    EXPECT_TRUE (TempHome::folder().getChildFile ("settings/HexalonV3.settings").existsAsFile());
+    EXPECT_TRUE (TempHome::settingsFolder().getChildFile ("HexalonV3.settings").existsAsFile());
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), nameOf);

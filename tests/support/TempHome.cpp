@@ -1,7 +1,12 @@
 #include "TempHome.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#if HEXALON_TESTS_LINK_PLUGIN_CODE
+ #include "EditorSettings.h"
+#endif
 
 namespace
 {
@@ -24,19 +29,32 @@ namespace TempHome
     {
         char pattern[] = "/tmp/hexalon-test-home-XXXXXX";
 
-        if (const auto* made = ::mkdtemp (pattern))
+        const auto* made = ::mkdtemp (pattern);
+
+        // Without a folder of their own the tests would write the real
+        // user's files and the machine-wide settings file: do not run them.
+        if (made == nullptr)
+        {
+            std::fprintf (stderr, "cannot make a temporary HOME\n");
+            std::exit (1);
+        }
+
         {
             homePath() = made;
             ::setenv ("HOME", made, 1);
             ::setenv ("XDG_CONFIG_HOME", (homePath() + "/.config").c_str(), 1);
             ::setenv ("XDG_DATA_HOME", (homePath() + "/.local/share").c_str(), 1);
-            // The editor's settings files, machine-wide and per-user alike.
-            ::setenv ("HEXALON_SETTINGS_FOLDER", (homePath() + "/settings").c_str(), 1);
             std::atexit (removeHome);
+
+           #if HEXALON_TESTS_LINK_PLUGIN_CODE
+            palvane::license::EditorSettings::useFolder (settingsFolder());
+           #endif
         }
     }
 
     juce::File folder() { return juce::File (homePath()); }
+
+    juce::File settingsFolder() { return folder().getChildFile ("settings"); }
 
     void clear()
     {
