@@ -14,6 +14,8 @@ namespace
 TopBarMeter::TopBarMeter (OrvidAudioProcessor& owner)
     : processor (&owner)
 {
+    // A display only: presses go through to the window beneath.
+    setInterceptsMouseClicks (false, false);
     startTimer (33);
 }
 

@@ -8,7 +8,8 @@ class OrvidAudioProcessor;
 /** The two-bar output meter of the top bar. It polls the processor's output
     levels every 33 ms and gives them its own ballistics: instant rise, a 0.85
     fall per tick, and peak markers that hold for 20 ticks and then fall by
-    0.97 per tick. Linear in amplitude: full width is 1.0.
+    0.97 per tick. Linear in amplitude: full width is 1.0. It takes no mouse
+    input.
 */
 class TopBarMeter : public juce::Component,
                     public juce::Timer

@@ -331,7 +331,8 @@ TEST_F (Window, BypassDarkensTheWindowUntilAPressOnItsFreeSurface)
     }
 
     // Presses from the bypassed state: on a control they stay with it; on the
-    // window's own surface, or on BYPASS, they end the bypass.
+    // window's own surface, its displays included, or on BYPASS, they end
+    // the bypass.
     const struct
     {
         const char* where;
@@ -343,6 +344,9 @@ TEST_F (Window, BypassDarkensTheWindowUntilAPressOnItsFreeSurface)
         { "AUTO GAIN switch", { 440.0f, 190.0f }, true, &window->autoGainButton },
         { "TRANS X switch over the MIX knob", { 100.0f, 345.0f }, true, &window->transXButton },
         { "free surface", { 30.0f, 200.0f }, false, nullptr },
+        { "left gain-reduction meter", { 326.0f, 190.0f }, false, nullptr },
+        { "right gain-reduction meter", { 559.0f, 190.0f }, false, nullptr },
+        { "top-bar meter", { 108.0f, 38.0f }, false, nullptr },
         { "help line over free surface", { 400.0f, 482.0f }, false, nullptr },
         { "BYPASS", bypassButton, false, nullptr },
         { "help line over BYPASS", { 704.0f, 482.0f }, false, nullptr },
