@@ -1,5 +1,7 @@
 #include "EditorSettings.h"
 
+#include <cmath>
+
 namespace palvane::license::EditorSettings
 {
     namespace
@@ -10,6 +12,25 @@ namespace palvane::license::EditorSettings
             return folder;
         }
     } // namespace
+
+    double sizeRatio (const juce::PropertySet& settings)
+    {
+        const auto text = settings.getValue (sizeRatioKey).trim();
+
+        if (text.isEmpty())
+            return 1.0;
+
+        // The whole text must be the number: JUCE's reading alone takes
+        // "nan", and a number from the front of any text. Read as JUCE
+        // reads numbers, whatever the host's locale.
+        auto rest = text.getCharPointer();
+        const auto value = juce::CharacterFunctions::readDoubleValue (rest);
+
+        if (! rest.isEmpty() || ! std::isfinite (value))
+            return 1.0;
+
+        return value;
+    }
 
     juce::PropertiesFile::Options options()
     {

@@ -11,6 +11,11 @@ namespace palvane::license
         /** The window's width as a ratio of the base width (double). */
         inline constexpr const char* sizeRatioKey = "sizeRatio";
 
+        /** The stored "sizeRatio": 1.0 when the key is missing or its text
+            is not one finite number (a hand-edited "nan" or "big" counts as
+            missing). Limits are the window's business. */
+        double sizeRatio (const juce::PropertySet& settings);
+
         /** The storage options every window gives its ApplicationProperties.
             JUCE derives the paths from them (on Linux /var/.HexalonV3 and
             ~/.HexalonV3), unless a folder was set with useFolder. */

@@ -47,6 +47,23 @@ namespace
         juce::ModifierKeys::currentModifiers = keyboard;
     }
 
+    /** A left-button drag from one point to another in window pixels. */
+    void drag (Editor& editor, juce::Point<float> from, juce::Point<float> to)
+    {
+        auto* peer = editor.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        const auto send = [&] (juce::ModifierKeys buttons, juce::Point<float> position, juce::int64 time)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        };
+
+        send (juce::ModifierKeys::leftButtonModifier, from, nextEventTime (1000));
+        send (juce::ModifierKeys::leftButtonModifier, to, nextEventTime (50));
+        send ({}, to, nextEventTime (50));
+    }
+
     void doubleClick (Editor& editor, juce::Point<float> position)
     {
         click (editor, position);
@@ -93,10 +110,13 @@ INSTANTIATE_TEST_SUITE_P (Window, WindowOpening,
                           ::testing::Values (StoredRatio { nullptr, 900, 506 },
                                              StoredRatio { "0.5", 450, 253 },
                                              StoredRatio { "1.5", 1350, 759 },
-                                             StoredRatio { "0.75", 675, 379 },
+                                             StoredRatio { "0.75", 675, 380 },
                                              StoredRatio { "1.6", 900, 506 },
                                              StoredRatio { "0.4", 900, 506 },
-                                             StoredRatio { "big", 900, 506 }),
+                                             StoredRatio { "big", 900, 506 },
+                                             StoredRatio { "nan", 900, 506 },
+                                             StoredRatio { "inf", 900, 506 },
+                                             StoredRatio { "0.75px", 900, 506 }),
                           [] (const ::testing::TestParamInfo<StoredRatio>& ratio)
                           {
                               const juce::String text (ratio.param.text != nullptr ? ratio.param.text : "none");
@@ -106,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P (Window, WindowOpening,
 //==============================================================================
 using Window = WindowFixture;
 
-TEST_F (Window, CannotBeSizedBeyondItsLimitsOrOffItsAspectRatio)
+TEST_F (Window, TakesTheLargestAllowedSizeInsideWhatAHostOffers)
 {
     OpenWindow window (processor);
     auto* limits = window->getConstrainer();
@@ -115,26 +135,69 @@ TEST_F (Window, CannotBeSizedBeyondItsLimitsOrOffItsAspectRatio)
     EXPECT_EQ (limits->getMinimumHeight(), 253);
     EXPECT_EQ (limits->getMaximumWidth(), 1350);
     EXPECT_EQ (limits->getMaximumHeight(), 759);
+    EXPECT_DOUBLE_EQ (limits->getFixedAspectRatio(), 900.0 / 506.0);
 
-    // What a host or the corner resizer asks for, and what the window takes.
     const struct
     {
         int width, height;
         int expectedWidth, expectedHeight;
-    } requests[] { { 3000, 1600, 1350, 759 }, { 100, 60, 450, 253 }, { 2000, 200, 1350, 759 } };
+    } offers[] {
+        { 1200, 700, 1200, 675 }, // JUCE's LV2 host
+        { 1000, 300, 534, 300 },
+        { 1000, 1000, 1000, 562 },
+        { 901, 506, 900, 506 },
+        { 3000, 1600, 1350, 759 }, // beyond the limits: the largest allowed
+        { 100, 60, 450, 253 },     // below them: the smallest
+        { 2000, 200, 450, 253 },
+    };
 
-    for (const auto& r : requests)
+    // The LV2 wrapper offers a size through the window's constrainer; the
+    // VST3 wrapper sets it.
+    for (const auto throughConstrainer : { true, false })
     {
-        window->setBoundsConstrained ({ 0, 0, r.width, r.height });
-        EXPECT_EQ (window->getWidth(), r.expectedWidth) << r.width << " x " << r.height;
-        EXPECT_EQ (window->getHeight(), r.expectedHeight) << r.width << " x " << r.height;
-    }
+        for (const auto& offer : offers)
+        {
+            if (throughConstrainer)
+                window->setBoundsConstrained ({ 0, 0, offer.width, offer.height });
+            else
+                window->setSize (offer.width, offer.height);
 
-    // Any size between keeps the 900 : 506 shape to the pixel.
-    window->setBoundsConstrained ({ 0, 0, 1000, 1000 });
-    EXPECT_GE (window->getWidth(), 450);
-    EXPECT_LE (window->getWidth(), 1350);
-    EXPECT_NEAR ((double) window->getHeight(), window->getWidth() * 506.0 / 900.0, 1.0);
+            const auto trace = std::to_string (offer.width) + " x " + std::to_string (offer.height)
+                             + (throughConstrainer ? " through the constrainer" : " set");
+            EXPECT_EQ (window->getWidth(), offer.expectedWidth) << trace;
+            EXPECT_EQ (window->getHeight(), offer.expectedHeight) << trace;
+            EXPECT_EQ (window->getLocalArea (&window->bypassButton, window->bypassButton.getLocalBounds()).getRight(),
+                       (int) std::ceil (820.0 * offer.expectedWidth / 900.0))
+                << trace;
+        }
+    }
+}
+
+TEST_F (Window, CornerResizerFollowsTheDraggedCorner)
+{
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+
+    // From the size left by the step before, a drag by (dx, dy).
+    const struct
+    {
+        int dx, dy;
+        int expectedWidth, expectedHeight;
+    } drags[] {
+        { 100, 0, 1000, 562 },   // sideways: the width leads
+        { 0, 100, 1177, 662 },   // down: the height leads
+        { -300, 20, 877, 493 },  // mostly in: the width leads
+        { 900, 900, 1350, 759 }, // beyond the limit
+        { -2000, -2000, 450, 253 },
+    };
+
+    for (const auto& d : drags)
+    {
+        const auto corner = juce::Point<float> ((float) window->getWidth() - 9.0f, (float) window->getHeight() - 9.0f);
+        drag (*window, corner, corner.translated ((float) d.dx, (float) d.dy));
+        EXPECT_EQ (window->getWidth(), d.expectedWidth) << d.dx << ", " << d.dy;
+        EXPECT_EQ (window->getHeight(), d.expectedHeight) << d.dx << ", " << d.dy;
+    }
 }
 
 TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
@@ -148,7 +211,14 @@ TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
     EXPECT_FALSE (settings->containsKey ("sizeRatio"));
     EXPECT_FALSE (settingsOnDisk()->containsKey ("sizeRatio"));
 
-    window->setSize (675, 379);
+    // JUCE's timer thread counts a new timer's delay from its last tick,
+    // which lags while its callback waits in the message queue behind what a
+    // busy test before this one left there: clear the queue first.
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+
+    window->setSize (675, 380);
     EXPECT_EQ (settings->getValue ("sizeRatio"), "0.75");
     EXPECT_FALSE (settingsOnDisk()->containsKey ("sizeRatio"));
 
@@ -166,14 +236,11 @@ TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
     EXPECT_GE (savedAfter, 2900u);
     EXPECT_LE (savedAfter, 4000u);
 
-    // A size outside 0.5 to 1.5, which only a host can force, is not stored.
-    window->setSize (1400, 787);
-    EXPECT_EQ (settings->getValue ("sizeRatio"), "0.75");
     window.close();
 
     OpenWindow next (processor);
     EXPECT_EQ (next->getWidth(), 675);
-    EXPECT_EQ (next->getHeight(), 379);
+    EXPECT_EQ (next->getHeight(), 380);
 }
 
 TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
@@ -204,7 +271,7 @@ TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
     storeSetting ("somethingElse", "kept");
     {
         OpenWindow window (processor);
-        window->setSize (675, 379);
+        window->setSize (675, 380);
     } // closing writes what the delayed save has not yet written
 
     const auto xml = juce::parseXML (settingsFile());
@@ -450,4 +517,26 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
     EXPECT_GT (blocks.load(), 50);
     EXPECT_TRUE (finite.load());
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
+
+//==============================================================================
+// Last, as it opens and closes eighteen hundred windows.
+using WindowReopening = WindowFixture;
+
+TEST_F (WindowReopening, AtExactlyTheSizeItWasClosedAtForEveryAllowedWidth)
+{
+    for (int width = 450; width <= 1350; ++width)
+    {
+        const auto height = palvane::license::WindowSizeConstrainer::heightFor (width);
+        {
+            OpenWindow window (processor);
+            window->setSize (width, height);
+            ASSERT_EQ (window->getWidth(), width);
+            ASSERT_EQ (window->getHeight(), height);
+        }
+
+        OpenWindow reopened (processor);
+        ASSERT_EQ (reopened->getWidth(), width);
+        ASSERT_EQ (reopened->getHeight(), height);
+    }
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the LV2 editor open/close case; a crash (death by a signal) is
-# repeated once and reported, a failed expectation is not.
+# Runs the LV2 editor cases (opened and closed while audio runs; sized by
+# the host); a crash (death by a signal) is repeated once and reported, a
+# failed expectation is not.
 set -u
 host="$1"
-filter='Formats/HostedPlugin.EditorOpensAndClosesInAHostWindowWhileAudioRuns/LV2'
+filter='Formats/HostedPlugin.Editor*/LV2'
 
 for attempt in 1 2; do
     HEXALON_RUN_LV2_EDITOR_CASE=1 "$host" --gtest_filter="$filter"
