@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "EditorSettings.h"
+#include "KnobSlider.h"
 #include "ParameterIDs.h"
 
 namespace palvane::license
@@ -30,7 +31,7 @@ namespace palvane::license
             for (size_t i = 0; i < 9; ++i)
             {
                 auto& slider = *sliders[i];
-                slider = std::make_unique<juce::Slider> ("Knob" + juce::String ((int) i + 1));
+                slider = std::make_unique<KnobSlider> ("Knob" + juce::String ((int) i + 1));
                 addAndMakeVisible (*slider);
                 slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
                 slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -215,7 +216,9 @@ namespace palvane::license
         place (*knob9Slider, 756, 182, 60, 60);
         place (autoGainButton, 424, 170, 74, 52);
         place (sideChainButton, 713, 140, 62, 31);
-        place (transXButton, 82, 296, 52, 58);
+        // Only where its picture is: taller, it would take presses meant
+        // for the top of the MIX knob below it.
+        place (transXButton, 82, 296, 52, 28);
         place (needleMeter1, 261, 162, 130, 56);
         place (needleMeter2, 494, 162, 130, 56);
 

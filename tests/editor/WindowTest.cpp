@@ -10,6 +10,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <typeinfo>
+#include <vector>
 #include <thread>
 
 using namespace WindowTestSupport;
@@ -354,6 +357,60 @@ TEST_F (Window, DoubleClickOrAltClickSetsEachKnobToItsDefault)
     }
 }
 
+TEST_F (Window, NoTwoControlsTakePressesAtTheSamePoint)
+{
+    OpenWindow window (processor);
+    ASSERT_EQ (window->getWidth(), 900);
+
+    // Which control would take a press at each pixel, judged by each
+    // control alone: its bounds, its own hit test, whether it takes clicks.
+    std::vector<juce::Component*> owner ((size_t) (900 * 506), nullptr);
+    std::map<std::string, int> shared;
+
+    const auto describe = [] (const juce::Component* c)
+    {
+        const auto name = c->getName().isNotEmpty() ? c->getName() : c->getTitle();
+        return (name.isNotEmpty() ? name : juce::String (typeid (*c).name())) + " " + c->getBounds().toString();
+    };
+
+    for (auto* control : window->getChildren())
+    {
+        bool takesClicks = false, childrenTakeClicks = false;
+        control->getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+
+        if (! control->isVisible() || ! (takesClicks || childrenTakeClicks))
+            continue;
+
+        const auto area = window->getLocalArea (control, control->getLocalBounds()).getIntersection (window->getLocalBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto local = control->getLocalPoint (window.get(), juce::Point<int> (x, y));
+
+                if (! control->hitTest (local.x, local.y))
+                    continue;
+
+                auto& first = owner[(size_t) (y * 900 + x)];
+
+                if (first != nullptr)
+                    ++shared[(describe (first) + " and " + describe (control)).toStdString()];
+                else
+                    first = control;
+            }
+        }
+    }
+
+    for (const auto& [pair, pixels] : shared)
+        ADD_FAILURE() << pair << " share " << pixels << " pixels";
+
+    // Where TRANS X's clickable area once reached into the MIX knob.
+    window->setVisible (true);
+    EXPECT_EQ (window->getComponentAt (100, 345), window->knob1Slider.get());
+    EXPECT_EQ (window->getComponentAt (100, 310), &window->transXButton);
+}
+
 TEST_F (Window, SwitchesShowTheirOffFrameWhenOpenedOnDefaults)
 {
     OpenWindow window (processor);
@@ -409,7 +466,8 @@ TEST_F (Window, BypassDarkensTheWindowUntilAPressOnItsFreeSurface)
     } presses[] {
         { "THRESHOLD knob", { 300.0f, 348.0f }, true, nullptr },
         { "AUTO GAIN switch", { 440.0f, 190.0f }, true, &window->autoGainButton },
-        { "TRANS X switch over the MIX knob", { 100.0f, 345.0f }, true, &window->transXButton },
+        { "TRANS X switch", { 100.0f, 310.0f }, true, &window->transXButton },
+        { "top of the MIX knob, below TRANS X", { 100.0f, 345.0f }, true, nullptr },
         { "free surface", { 30.0f, 200.0f }, false, nullptr },
         { "left gain-reduction meter", { 326.0f, 190.0f }, false, nullptr },
         { "right gain-reduction meter", { 559.0f, 190.0f }, false, nullptr },
