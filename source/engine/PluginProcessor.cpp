@@ -228,6 +228,10 @@ bool OrvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     maximumBlockSize = juce::jmax (1, maximumBlockSize);
+
+    // The rate given here counts: a wrapper may call this before it sets the
+    // rate that getSampleRate() reports.
+    preparedSampleRate = sampleRate;
     const auto os = (int) osValue->load();
     lastOversamplingIndex = os;
 
@@ -303,14 +307,14 @@ void OrvidAudioProcessor::applyOversamplingIndex (int index)
     const auto latency = index == 0 ? 0 : (int) oversamplers[(size_t) index - 1]->getLatencyInSamples();
 
     setLatencySamples (latency);
-    compressor.init ((float) (getSampleRate() * factor));
+    compressor.init ((float) (preparedSampleRate * factor));
 }
 
 void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float liftGain)
 {
     using Peak = juce::dsp::IIR::ArrayCoefficients<float>;
     const auto& setting = sideChainSettingFor (sideChainPosition);
-    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const auto rate = preparedSampleRate > 0.0 ? preparedSampleRate : 44100.0;
 
     *sideChainFilterL.coefficients = Peak::makePeakFilter (rate, setting.sideChainFrequency, setting.sideChainQ, sideChainBellGain);
     *liftFilterL.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);

@@ -128,6 +128,7 @@ private:
     void publishOutputLevels (const juce::AudioBuffer<float>& buffer);
     void updateNeedle();
 
+    double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;
 

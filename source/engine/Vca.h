@@ -418,6 +418,11 @@ public:
         return std::max (12.0f, std::min (2400.0f, 1000.0f * gainReductionDb / (crestDb + 1.0f)));
     }
 
+    /** 10^(-96 / 20) as single precision computes it, the amplitude of the
+        default level floor: a constant, so the audio thread never runs a
+        first-use initialisation. */
+    static constexpr float defaultFloorAmplitude = 1.58489256e-5f;
+
     /** Read access for tests and displays. */
     const VcaState& getState() const noexcept { return *state; }
 
@@ -425,8 +430,7 @@ private:
     static float floorAmplitude (float floorDb) noexcept
     {
         // The floor is always -96 dB in practice: spare the per-sample power.
-        static const float defaultFloor = std::pow (10.0f, -96.0f / 20.0f);
-        return floorDb == -96.0f ? defaultFloor : std::pow (10.0f, floorDb / 20.0f);
+        return floorDb == -96.0f ? defaultFloorAmplitude : std::pow (10.0f, floorDb / 20.0f);
     }
 
     /** A smoother resting on its target: every further step leaves it there. */

@@ -244,6 +244,37 @@ TEST (AudioPath, LatencyAndCompressorRateFollowTheOversamplingChoice)
     EXPECT_GT (g.processor->getLatencySamples(), 0);
 }
 
+TEST (AudioPath, PreparationUsesTheRateItIsGiven)
+{
+    // A wrapper may prepare before it sets the rate that getSampleRate() reports.
+    for (int os : { 0, 2 })
+    {
+        ProcessorFixture announced, unannounced;
+        for (auto* f : { &announced, &unannounced })
+        {
+            f->set (oversampling, (float) os);
+            f->set (threshold, 20.0f);
+            f->set (lift, 2.0f);
+        }
+        announced.prepare (96000.0, 512);
+        unannounced.processor->prepareToPlay (96000.0, 512);
+        EXPECT_EQ (unannounced.processor->compressor.getState().sampleRate, 96000.0f * (float) (1 << os)) << "os " << os;
+
+        juce::Random random (4);
+        for (int b = 0; b < 20; ++b)
+        {
+            auto block = noiseBlock (2, 512, random);
+            juce::AudioBuffer<float> copy (block);
+            announced.process (block);
+            unannounced.process (copy);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (copy.getSample (c, i), block.getSample (c, i)) << "os " << os << " block " << b;
+        }
+    }
+}
+
 TEST (AudioPath, OutputFadesInOnlyAfterTheFirstPreparation)
 {
     ProcessorFixture f;

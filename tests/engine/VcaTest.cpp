@@ -288,3 +288,9 @@ TEST (Vca, TimeConstantsMatchTheSinglePrecisionRule)
         }
     }
 }
+
+TEST (Vca, DefaultFloorAmplitudeIsMinus96dBInSinglePrecision)
+{
+    volatile float floorDb = -96.0f; // computed at run time, as the floor once was
+    EXPECT_EQ (Vca::defaultFloorAmplitude, std::pow (10.0f, floorDb / 20.0f));
+}
