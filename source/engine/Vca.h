@@ -383,18 +383,21 @@ public:
     /** Gain change of the last processed frame: 0 or negative dB. */
     float getGainChangeDb() const noexcept { return state->gainChangeDb; }
 
-    /** True when overflowing or non-finite samples have left a memory of the
-        core infinite or NaN. */
+    /** True when overflowing or non-finite samples or settings have left a
+        memory of the core infinite or NaN: a signal memory, a coefficient or
+        one of the glides. */
     bool hasNonFiniteState() const noexcept
     {
         const auto& s = *state;
-        return ! (std::isfinite (s.gainReductionDb) && std::isfinite (s.peakSquared)
-                  && std::isfinite (s.meanSquared) && std::isfinite (s.powerSmoother.current)
-                  && std::isfinite (s.powerSmoother.previous) && std::isfinite (s.releaseCoefficient));
+        return ! (std::isfinite (s.gainReductionDb) && std::isfinite (s.gainChangeDb)
+                  && std::isfinite (s.peakSquared) && std::isfinite (s.meanSquared)
+                  && std::isfinite (s.attackCoefficient) && std::isfinite (s.releaseCoefficient)
+                  && isFinite (s.powerSmoother) && hasFiniteGlides (s));
     }
 
-    /** Returns the signal memories to silence when they are no longer finite;
-        settings and finite values are kept. */
+    /** Returns the signal memories to silence when they are no longer finite,
+        and every glide to a finite value; settings and finite values are
+        kept. */
     void clearNonFiniteState() noexcept
     {
         if (! hasNonFiniteState())
@@ -407,8 +410,13 @@ public:
         s.meanSquared = 0.0f;
         s.powerSmoother = { 0.0f, 0.0f, 1.0f, 0.0f };
 
+        if (! std::isfinite (s.attackCoefficient))
+            s.attackCoefficient = 1.0f;
+
         if (! std::isfinite (s.releaseCoefficient))
             s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
+
+        recoverGlides (s);
     }
 
     /** Automatic release time: longer for deeper reduction, shorter for
@@ -431,6 +439,35 @@ private:
     {
         // The floor is always -96 dB in practice: spare the per-sample power.
         return floorDb == -96.0f ? defaultFloorAmplitude : std::pow (10.0f, floorDb / 20.0f);
+    }
+
+    static bool isFinite (const StallSnapSmoother& smoother) noexcept
+    {
+        return std::isfinite (smoother.target) && std::isfinite (smoother.current) && std::isfinite (smoother.previous);
+    }
+
+    static bool hasFiniteGlides (const VcaState& s) noexcept
+    {
+        return isFinite (s.ratioSmoother) && isFinite (s.thresholdSmoother) && isFinite (s.outputGainSmoother);
+    }
+
+    /** Once a glide has gone non-finite it can never glide back: a non-finite
+        target becomes the start value, and the glide lands on its target. */
+    static void recoverGlide (StallSnapSmoother& glide, float startValue) noexcept
+    {
+        if (! std::isfinite (glide.target))
+            glide.target = startValue;
+
+        if (! isFinite (glide))
+            glide.current = glide.previous = glide.target;
+    }
+
+    /** Falls back on the values the core starts with. */
+    static void recoverGlides (VcaState& s) noexcept
+    {
+        recoverGlide (s.ratioSmoother, 2.0f);
+        recoverGlide (s.thresholdSmoother, 0.0f);
+        recoverGlide (s.outputGainSmoother, 1.0f);
     }
 
     /** A smoother resting on its target: every further step leaves it there. */
