@@ -198,9 +198,7 @@ void OrvidAudioProcessor::changeProgramName (int, const juce::String&) {}
 //==============================================================================
 void OrvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // A locked copy: the message thread may be writing parameter values into
-    // the live tree while the host asks for the state on another thread.
-    StateBlob::write (parameterState->copyState(), destData);
+    StateBlob::write (copyWholeState(), destData);
 }
 
 void OrvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -211,7 +209,56 @@ void OrvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     auto tree = StateBlob::read (data, (size_t) sizeInBytes);
 
     if (tree.isValid())
-        parameterState->replaceState (tree);
+        replaceWholeState (tree);
+}
+
+juce::ValueTree OrvidAudioProcessor::copyWholeState()
+{
+    // The parameter state copies under its lock: the message thread may be
+    // writing parameter values into the live tree, or replacing it.
+    return parameterState->copyState();
+}
+
+void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
+{
+    // Everything is prepared on a copy; the live tree changes in one step
+    // under the parameter state's lock, which its copies take as well.
+    auto complete = newState.createCopy();
+    completeParameterChildren (complete);
+    parameterState->replaceState (complete);
+}
+
+void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr)
+            continue;
+
+        const auto& id = ranged->paramID;
+        bool found = false;
+
+        for (auto child : tree)
+        {
+            if (! (child.hasType (StateIDs::parameterType) && child[StateIDs::parameterId].toString() == id))
+                continue;
+
+            found = true;
+
+            if (! child.hasProperty (StateIDs::parameterValue))
+                child.setProperty (StateIDs::parameterValue, ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+        }
+
+        if (! found)
+        {
+            juce::ValueTree child (StateIDs::parameterType);
+            child.setProperty (StateIDs::parameterId, id, nullptr);
+            child.setProperty (StateIDs::parameterValue, parameterState->getRawParameterValue (id)->load(), nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
 }
 
 bool OrvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

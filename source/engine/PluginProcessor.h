@@ -63,6 +63,23 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    //==============================================================================
+    /** A copy of the whole state: the parameters and the preset properties.
+        It is taken under the lock that replaceWholeState holds. Host state
+        and preset files store this. */
+    juce::ValueTree copyWholeState();
+
+    /** Replaces the whole state with the tree, under the lock that
+        copyWholeState holds, so that a host saving its project on another
+        thread never sees a state half replaced.
+
+        Every parameter takes the value of its "PARAM" child; a child without
+        a value gives the default, and a parameter without a child keeps its
+        value. Host restore, preset load and the editor's undo and A/B all
+        come through here.
+    */
+    void replaceWholeState (const juce::ValueTree& newState);
+
     /** Where the gain-reduction needle settles (0 to 1) for a steady gain
         change in dB (0 or negative). */
     static float needlePositionFor (float gainChangeDb);
@@ -121,6 +138,12 @@ private:
     /** Computes the side-chain and Lift bell coefficients into the filters'
         existing coefficient storage, so the audio thread never allocates. */
     void updateFilterCoefficients (int sideChainPosition, float liftGain);
+
+    /** Gives every parameter a "PARAM" child holding a value: a child
+        without a value gets the default, a missing child the parameter's
+        current value. The parameter state would otherwise attach a parameter
+        to a child without a value, and saves would lose it. */
+    void completeParameterChildren (juce::ValueTree& tree);
 
     /** Brings back finite state after non-finite or overflowing samples. */
     void recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer);

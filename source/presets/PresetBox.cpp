@@ -27,11 +27,6 @@ namespace
 
         return true;
     }
-
-    // The parameter state's own names for its children.
-    const juce::Identifier parameterType { "PARAM" };
-    const juce::Identifier parameterIdProperty { "id" };
-    const juce::Identifier parameterValueProperty { "value" };
 } // namespace
 
 //==============================================================================
@@ -123,7 +118,7 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
 
     // The file records its own name and a cleared flag, but the live state
     // only takes them once the file is safely written.
-    auto toWrite = parameterState->copyState();
+    auto toWrite = processor.copyWholeState();
     toWrite.setProperty (currentPresetId, name, nullptr);
     toWrite.setProperty (presetModifiedId, false, nullptr);
 
@@ -158,8 +153,11 @@ bool ProcessorPresetManager::loadPreset (juce::File file)
 
         if (tree.isValid())
         {
-            parameterState->state.copyPropertiesAndChildrenFrom (tree, nullptr);
-            restoreParameterChildren();
+            // The state keeps its type; the file's properties and children
+            // replace everything else.
+            auto newState = processor.copyWholeState();
+            newState.copyPropertiesAndChildrenFrom (tree, nullptr);
+            processor.replaceWholeState (newState);
             return true;
         }
     }
@@ -174,46 +172,6 @@ bool ProcessorPresetManager::loadPreset (juce::File file)
     if (! tree.isValid())
         return false;
 
-    parameterState->replaceState (tree);
-    restoreParameterChildren();
+    processor.replaceWholeState (tree);
     return true;
-}
-
-void ProcessorPresetManager::restoreParameterChildren()
-{
-    auto& state = parameterState->state;
-
-    for (auto* parameter : processor.getParameters())
-    {
-        const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter);
-
-        if (withId == nullptr)
-            continue;
-
-        const auto& id = withId->paramID;
-        const float currentValue = parameterState->getRawParameterValue (id)->load();
-
-        juce::ValueTree child;
-
-        for (const auto& candidate : state)
-            if (candidate.hasType (parameterType) && candidate[parameterIdProperty].toString() == id)
-            {
-                child = candidate;
-                break;
-            }
-
-        if (! child.isValid())
-        {
-            // Appending a child that carries the id lets the parameter state
-            // attach the parameter to it again.
-            child = juce::ValueTree (parameterType);
-            child.setProperty (parameterIdProperty, id, nullptr);
-            child.setProperty (parameterValueProperty, currentValue, nullptr);
-            state.appendChild (child, nullptr);
-        }
-        else if (! child.hasProperty (parameterValueProperty))
-        {
-            child.setProperty (parameterValueProperty, currentValue, nullptr);
-        }
-    }
 }
