@@ -132,6 +132,9 @@ OrvidAudioProcessor::OrvidAudioProcessor()
     knob8Value = state.getRawParameterValue (ParameterIDs::sideChainFilter);
     knob3Value = state.getRawParameterValue (ParameterIDs::threshold);
     knob9Value = state.getRawParameterValue (ParameterIDs::lift);
+
+    // The defaults are the first finite values.
+    readRawParameterValues();
 }
 
 OrvidAudioProcessor::~OrvidAudioProcessor() = default;
@@ -216,7 +219,9 @@ juce::ValueTree OrvidAudioProcessor::copyWholeState()
 {
     // The parameter state copies under its lock: the message thread may be
     // writing parameter values into the live tree, or replacing it.
-    return parameterState->copyState();
+    auto copy = parameterState->copyState();
+    completeParameterChildren (copy);
+    return copy;
 }
 
 void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
@@ -246,19 +251,31 @@ void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)
                 continue;
 
             found = true;
+            const auto* stored = child.getPropertyPointer (StateIDs::parameterValue);
+            const auto value = stored != nullptr ? (double) *stored : std::numeric_limits<double>::quiet_NaN();
 
-            if (! child.hasProperty (StateIDs::parameterValue))
-                child.setProperty (StateIDs::parameterValue, ranged->convertFrom0to1 (ranged->getDefaultValue()), nullptr);
+            // A value already legal stays exactly as it was written.
+            if (const auto legal = legalValueOf (*ranged, value); stored == nullptr || legal != value)
+                child.setProperty (StateIDs::parameterValue, legal, nullptr);
         }
 
         if (! found)
         {
             juce::ValueTree child (StateIDs::parameterType);
             child.setProperty (StateIDs::parameterId, id, nullptr);
-            child.setProperty (StateIDs::parameterValue, parameterState->getRawParameterValue (id)->load(), nullptr);
+            child.setProperty (StateIDs::parameterValue, legalValueOf (*ranged, parameterState->getRawParameterValue (id)->load()), nullptr);
             tree.appendChild (child, nullptr);
         }
     }
+}
+
+double OrvidAudioProcessor::legalValueOf (const juce::RangedAudioParameter& parameter, double value)
+{
+    if (std::isnan (value))
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());
+
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit ((double) range.start, (double) range.end, value);
 }
 
 bool OrvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -279,7 +296,8 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     // The rate given here counts: a wrapper may call this before it sets the
     // rate that getSampleRate() reports.
     preparedSampleRate = sampleRate;
-    const auto os = (int) osValue->load();
+    const auto raw = readRawParameterValues();
+    const auto os = (int) raw.oversampling;
     lastOversamplingIndex = os;
 
     preparedChannels = juce::jmax (1, getTotalNumOutputChannels());
@@ -304,7 +322,7 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     // Bell coefficients now, so that the filters size their state here rather
     // than on the audio thread.
-    updateFilterCoefficients (steppedPosition (knob8Value->load(), 5), knob9Value->load());
+    updateFilterCoefficients (steppedPosition (raw.sideChainFilter, 5), raw.lift);
 
     liftFilterL.reset();
     liftFilterR.reset();
@@ -336,6 +354,33 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     outputFollowerL->prepare ((float) sampleRate);
     outputFollowerR->prepare ((float) sampleRate);
+}
+
+OrvidAudioProcessor::RawParameterValues OrvidAudioProcessor::readRawParameterValues() noexcept
+{
+    // A host may automate NaN. It must not reach the compressor's glides or
+    // gain stages, and a NaN cast to an int is undefined.
+    auto keepFinite = [] (const std::atomic<float>* raw, float& lastFinite)
+    {
+        if (const auto value = raw->load(); std::isfinite (value))
+            lastFinite = value;
+    };
+
+    auto& v = lastFiniteValues;
+    keepFinite (knob1Value, v.mix);
+    keepFinite (knob2Value, v.input);
+    keepFinite (knob3Value, v.threshold);
+    keepFinite (knob4Value, v.ratio);
+    keepFinite (knob5Value, v.attack);
+    keepFinite (knob6Value, v.release);
+    keepFinite (knob7Value, v.makeup);
+    keepFinite (knob8Value, v.sideChainFilter);
+    keepFinite (knob9Value, v.lift);
+    keepFinite (osValue, v.oversampling);
+    keepFinite (autoGainValue, v.autoGain);
+    keepFinite (sideChainValue, v.sideChain);
+    keepFinite (transXValue, v.transX);
+    return v;
 }
 
 void OrvidAudioProcessor::releaseResources()
@@ -408,8 +453,10 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
     const auto numSamples = buffer.getNumSamples();
     const bool stereo = getTotalNumOutputChannels() > 1 && buffer.getNumChannels() > 1;
 
+    const auto raw = readRawParameterValues();
+
     // Oversampling choice
-    const auto os = (int) osValue->load();
+    const auto os = (int) raw.oversampling;
 
     if (os != lastOversamplingIndex)
     {
@@ -417,34 +464,34 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
         lastOversamplingIndex = os;
     }
 
-    const bool autoGainOn = autoGainValue->load() != 0.0f;
-    const bool sideChainOn = sideChainValue->load() != 0.0f;
-    const bool transXOn = transXValue->load() != 0.0f;
+    const bool autoGainOn = raw.autoGain != 0.0f;
+    const bool sideChainOn = raw.sideChain != 0.0f;
+    const bool transXOn = raw.transX != 0.0f;
 
     // Mix and input stages
-    const auto mix = knob1Value->load();
+    const auto mix = raw.mix;
     dryGain.setGainLinear (mix / 100.0f);
     wetGain.setGainLinear (1.0f - mix / 100.0f);
 
-    const auto inputDb = knob2Value->load();
+    const auto inputDb = raw.input;
     inputGain.setGainDecibels (inputDb);
 
-    const auto baseThresholdDb = -knob3Value->load() - inputDb;
+    const auto baseThresholdDb = -raw.threshold - inputDb;
 
-    const auto ratioRaw = knob4Value->load();
+    const auto ratioRaw = raw.ratio;
 
     if (const auto position = steppedPosition (ratioRaw, 4); position > 0)
         compressor.setRatio (ratioTable[position - 1]);
 
-    if (const auto position = steppedPosition (knob5Value->load(), 6); position > 0)
+    if (const auto position = steppedPosition (raw.attack, 6); position > 0)
         compressor.setAttack (attackTableMs[position - 1]);
 
-    if (const auto position = steppedPosition (knob6Value->load(), 6); position == 6)
+    if (const auto position = steppedPosition (raw.release, 6); position == 6)
         compressor.setAutoRelease();
     else if (position > 0)
         compressor.setRelease (releaseTableMs[position - 1]);
 
-    const auto makeupDb = knob7Value->load();
+    const auto makeupDb = raw.makeup;
     makeupGain.setGainDecibels (makeupDb);
 
     if (autoGainOn)
@@ -455,9 +502,9 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
         makeupGain.setGainDecibels (makeupDb + (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f));
     }
 
-    const auto sideChainPosition = steppedPosition (knob8Value->load(), 5);
+    const auto sideChainPosition = steppedPosition (raw.sideChainFilter, 5);
     const auto sideChainGain = sideChainSettingFor (sideChainPosition).sideChainGain;
-    updateFilterCoefficients (sideChainPosition, knob9Value->load());
+    updateFilterCoefficients (sideChainPosition, raw.lift);
 
     compressor.setThreshold (sideChainOn ? baseThresholdDb - sideChainThresholdOffsetDb : baseThresholdDb);
 

@@ -64,9 +64,10 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    /** A copy of the whole state: the parameters and the preset properties.
-        It is taken under the lock that replaceWholeState holds. Host state
-        and preset files store this. */
+    /** A copy of the whole state: the parameters and the preset properties,
+        every parameter value finite and within its range. It is taken under
+        the lock that replaceWholeState holds. Host state and preset files
+        store this. */
     juce::ValueTree copyWholeState();
 
     /** Replaces the whole state with the tree, under the lock that
@@ -74,9 +75,10 @@ public:
         thread never sees a state half replaced.
 
         Every parameter takes the value of its "PARAM" child; a child without
-        a value gives the default, and a parameter without a child keeps its
-        value. Host restore, preset load and the editor's undo and A/B all
-        come through here.
+        a value, or with NaN, gives the default, a value outside the range
+        (an infinity too) the nearer end, and a parameter without a child
+        keeps its value. Host restore, preset load and the editor's undo and
+        A/B all come through here.
     */
     void replaceWholeState (const juce::ValueTree& newState);
 
@@ -139,11 +141,29 @@ private:
         existing coefficient storage, so the audio thread never allocates. */
     void updateFilterCoefficients (int sideChainPosition, float liftGain);
 
-    /** Gives every parameter a "PARAM" child holding a value: a child
-        without a value gets the default, a missing child the parameter's
-        current value. The parameter state would otherwise attach a parameter
-        to a child without a value, and saves would lose it. */
+    /** The raw parameter values as the audio path uses them, each in its
+        own range; switches are 0 for off. */
+    struct RawParameterValues
+    {
+        float mix = 0.0f, input = 0.0f, threshold = 0.0f, ratio = 0.0f, attack = 0.0f, release = 0.0f,
+              makeup = 0.0f, sideChainFilter = 0.0f, lift = 0.0f, oversampling = 0.0f,
+              autoGain = 0.0f, sideChain = 0.0f, transX = 0.0f;
+    };
+
+    /** Reads the thirteen raw values once; a value that is not finite is
+        ignored and the last finite one read from that parameter kept. */
+    RawParameterValues readRawParameterValues() noexcept;
+
+    /** Gives every parameter a "PARAM" child holding a legal value: a child
+        without a value or with NaN gets the default, a value outside the
+        range (an infinity too) the nearer end, a missing child the
+        parameter's current value. The parameter state would otherwise attach
+        a parameter to a child without a value, so that saves lose it. */
     void completeParameterChildren (juce::ValueTree& tree);
+
+    /** The value a parameter takes for a stored value: NaN gives the
+        default, anything else is limited to the range. */
+    static double legalValueOf (const juce::RangedAudioParameter& parameter, double value);
 
     /** Brings back finite state after non-finite or overflowing samples. */
     void recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer);
@@ -151,6 +171,7 @@ private:
     void publishOutputLevels (const juce::AudioBuffer<float>& buffer);
     void updateNeedle();
 
+    RawParameterValues lastFiniteValues;
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;
