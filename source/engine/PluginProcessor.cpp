@@ -317,6 +317,15 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     preparedBlockSize = maximumBlockSize;
 
+    // Bypassed audio is delayed by the reported latency, at most the longest
+    // of the oversamplers'.
+    int longestLatency = 0;
+
+    for (auto& oversampler : oversamplers)
+        longestLatency = juce::jmax (longestLatency, (int) oversampler->getLatencyInSamples());
+
+    bypassDelay.prepare (copyChannels, longestLatency);
+
     if (os >= 0 && os <= 3)
         applyOversamplingIndex (os);
 
@@ -417,20 +426,19 @@ void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float
 void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-
-    const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-
-    for (auto channel = numInputs; channel < numOutputs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    clearUnusedOutputChannels (buffer);
 
     if (bypassed.load())
+    {
+        bypassDelay.process (buffer, getLatencySamples());
         return;
+    }
 
     // Never prepared: nothing is sized for audio yet, so leave it as it came.
     if (preparedBlockSize == 0)
         return;
 
+    bypassDelay.remember (buffer);
     const auto numSamples = buffer.getNumSamples();
 
     if (numSamples <= preparedBlockSize)
@@ -446,6 +454,21 @@ void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
                                         start, juce::jmin (preparedBlockSize, numSamples - start));
         processChunk (slice);
     }
+}
+
+void OrvidAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    clearUnusedOutputChannels (buffer);
+    bypassDelay.process (buffer, getLatencySamples());
+}
+
+void OrvidAudioProcessor::clearUnusedOutputChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (auto channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
 }
 
 void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "BypassDelay.h"
 #include "PeakFollower.h"
 #include "PresetBox.h"
 #include "Vca.h"
@@ -38,6 +39,11 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+
+    /** A host's own bypass, treated like BYPASS in the window: the audio is
+        delayed by the reported latency and nothing else changes. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -131,6 +137,9 @@ public:
     std::atomic<float>* transXValue = nullptr;
 
 private:
+    /** Clears the output channels that have no input channel. */
+    void clearUnusedOutputChannels (juce::AudioBuffer<float>& buffer) noexcept;
+
     /** Runs the whole chain on a block no longer than the prepared size. */
     void processChunk (juce::AudioBuffer<float>& buffer);
 
@@ -172,6 +181,7 @@ private:
     void updateNeedle();
 
     RawParameterValues lastFiniteValues;
+    BypassDelay bypassDelay;
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;

@@ -124,6 +124,80 @@ TEST (AudioPath, BypassLeavesAudioMetersAndNeedleAlone)
     EXPECT_EQ (f.processor->compressor.getGainChangeDb(), reduction);
 }
 
+TEST (AudioPath, BypassKeepsTheReportedLatencyAtEveryOversampling)
+{
+    // Switching bypass must not move the track against the others. The
+    // processed path delays by a fraction of a sample more than the whole
+    // number reported (an impulse's centre, its delay at low frequencies,
+    // lies within that sample); bypassed audio, in the window or by the host,
+    // is the input delayed by exactly the reported latency.
+    enum class Bypass { none, editor, host };
+
+    for (int os = 0; os <= 3; ++os)
+    {
+        for (int blockSize : { 1, 256 })
+        {
+            for (auto bypass : { Bypass::none, Bypass::editor, Bypass::host })
+            {
+                SCOPED_TRACE (testing::Message() << "os " << os << ", blocks of " << blockSize << ", bypass " << (int) bypass);
+                ProcessorFixture f;
+                f.set (oversampling, (float) os);
+                f.prepare (48000.0, 256);
+                // Past the gains' fade-in; what a bypassed block starts
+                // with is the end of the last processed block's input.
+                juce::Random random (8);
+                juce::AudioBuffer<float> lastInput;
+                for (int b = 0; b < 20; ++b)
+                {
+                    auto block = noiseBlock (2, 256, random, bypass == Bypass::none ? 0.0f : 0.5f);
+                    lastInput = block;
+                    f.process (block);
+                }
+                f.processor->bypassed = bypass == Bypass::editor;
+
+                std::vector<float> output;
+                juce::MidiBuffer midi;
+
+                for (int start = 0; start < 1024; start += blockSize)
+                {
+                    juce::AudioBuffer<float> block (2, blockSize);
+                    block.clear();
+                    if (start == 0)
+                        block.setSample (0, 0, 1.0f);
+
+                    if (bypass == Bypass::host)
+                        f.processor->processBlockBypassed (block, midi);
+                    else
+                        f.process (block);
+
+                    output.insert (output.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
+                }
+
+                const auto latency = f.processor->getLatencySamples();
+                double sum = 0.0, moment = 0.0;
+                for (size_t i = 0; i < output.size(); ++i)
+                {
+                    sum += output[i];
+                    moment += (double) i * output[i];
+                }
+
+                const auto centre = moment / sum;
+                EXPECT_GE (centre, latency - 1e-3);
+                EXPECT_LT (centre, latency + 1.0);
+
+                if (bypass != Bypass::none)
+                {
+                    std::vector<float> delayed (output.size(), 0.0f);
+                    delayed[(size_t) latency] = 1.0f;
+                    for (int i = 0; i < latency; ++i)
+                        delayed[(size_t) i] = lastInput.getSample (0, 256 - latency + i);
+                    EXPECT_TRUE (output == delayed) << "bypassed audio is the input delayed, nothing else";
+                }
+            }
+        }
+    }
+}
+
 TEST (AudioPath, AutoMakeupAddsATenthOfTheStaticReduction)
 {
     struct Case { float ratioPosition, thresholdDb, inputDb, makeupDb, expectedDb; bool autoGainOn; };
@@ -457,11 +531,14 @@ TEST (AudioPath, ProcessBlockNeverAllocates)
                 f.set (oversampling, (float) ((os + round) % 4));
                 f.set (sideChainFilter, (float) (1 + round));
                 f.set (ratio, (float) (1 + round));
+                f.processor->bypassed = round == 2;
 
                 for (auto& block : blocks)
                 {
                     ScopedAllocationCounter counter;
                     f.processor->processBlock (block, midi);
+                    if (round == 3)
+                        f.processor->processBlockBypassed (block, midi);
                     allocations += counter.count();
                 }
             }
