@@ -113,7 +113,8 @@ public:
     Vca& operator= (const Vca&) = delete;
 
     /** Re-derives the time constants for a new rate and clears the crest
-        envelopes; the reduction and the smoothed values carry on. */
+        envelopes (an automatic release starts again from 100 ms); the
+        reduction and the smoothed values carry on. */
     virtual void init (float sampleRateHz)
     {
         auto& s = *state;
@@ -124,6 +125,11 @@ public:
         s.crestCoefficient = crestCoefficientFor (sampleRateHz);
         s.peakSquared = 0.0f;
         s.meanSquared = 0.0f;
+
+        // An adapted release belongs to the old rate; it starts again with
+        // the crest envelopes.
+        if (s.autoRelease)
+            restartAutoRelease (s);
     }
 
     /** Processes one sample; the detector hears |sample| unless side chain is on. */
@@ -370,11 +376,15 @@ public:
         state->releaseCoefficient = timeToCoefficient (releaseMs, state->sampleRate);
     }
 
-    /** Automatic release, adapting from 100 ms within each block. */
+    /** Automatic release. Switching it on starts the adaptation from 100 ms;
+        while it stays on, the adapted release carries on from call to call,
+        so the result does not depend on how the audio is cut into blocks. */
     void setAutoRelease() noexcept
     {
+        if (! state->autoRelease)
+            restartAutoRelease (*state);
+
         state->autoRelease = true;
-        state->releaseCoefficient = timeToCoefficient (100.0f, state->sampleRate);
     }
 
     /** Target output gain of the core as a linear factor; glides over 20 ms. */
@@ -468,6 +478,11 @@ private:
         recoverGlide (s.ratioSmoother, 2.0f);
         recoverGlide (s.thresholdSmoother, 0.0f);
         recoverGlide (s.outputGainSmoother, 1.0f);
+    }
+
+    static void restartAutoRelease (VcaState& s) noexcept
+    {
+        s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
     }
 
     /** A smoother resting on its target: every further step leaves it there. */

@@ -470,6 +470,74 @@ TEST (AudioPath, OversizedBlocksMatchTheSlicesAHostWouldSend)
     }
 }
 
+TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
+{
+    // Hits decaying over a quiet bed make the automatic release adapt. The
+    // same audio in blocks of 32, 512 and 2048 samples and in a random mix of
+    // sizes agrees within 0.01 dB over every 10 ms window.
+    constexpr int length = 96000, window = 480;
+    std::vector<float> input ((size_t) length);
+    juce::Random noise (12);
+    for (int i = 0; i < length; ++i)
+    {
+        const auto sinceHit = (float) (i % 12000) / 48000.0f;
+        input[(size_t) i] = 0.05f * std::sin (0.02f * (float) i)
+                            + 0.9f * std::exp (-sinceHit / 0.04f) * (noise.nextFloat() * 2.0f - 1.0f);
+    }
+
+    auto render = [&] (int os, int releasePosition, int blockSize)
+    {
+        ProcessorFixture f;
+        f.set (oversampling, (float) os);
+        f.set (threshold, 20.0f);
+        f.set (ratio, 3.0f);
+        f.set (attack, 3.0f);
+        f.set (release, (float) releasePosition);
+        f.prepare (48000.0, 2048);
+
+        std::vector<float> output;
+        juce::Random sizes (5);
+        for (int start = 0; start < length;)
+        {
+            const auto size = juce::jmin (length - start, blockSize > 0 ? blockSize : 1 + sizes.nextInt (2048));
+            juce::AudioBuffer<float> block (2, size);
+            for (int c = 0; c < 2; ++c)
+                block.copyFrom (c, 0, input.data() + start, size);
+            f.process (block);
+            output.insert (output.end(), block.getReadPointer (0), block.getReadPointer (0) + size);
+            start += size;
+        }
+        return output;
+    };
+
+    auto windowDb = [] (const std::vector<float>& samples, int start)
+    {
+        double sum = 0.0;
+        for (int i = start; i < start + window; ++i)
+            sum += (double) samples[(size_t) i] * samples[(size_t) i];
+        return 10.0 * std::log10 (sum / window + 1e-20);
+    };
+
+    for (int os : { 0, 2 })
+    {
+        for (int releasePosition = 1; releasePosition <= 6; ++releasePosition)
+        {
+            const auto reference = render (os, releasePosition, 2048);
+
+            for (int blockSize : { 32, 512, 0 })
+            {
+                const auto output = render (os, releasePosition, blockSize);
+                double worst = 0.0;
+                for (int start = 0; start + window <= length; start += window)
+                    worst = std::max (worst, std::abs (windowDb (output, start) - windowDb (reference, start)));
+
+                EXPECT_LE (worst, 0.01) << (os == 0 ? "off" : "4x") << ", release " << releasePosition
+                                        << ", blocks of " << (blockSize > 0 ? juce::String (blockSize) : "random sizes");
+            }
+        }
+    }
+}
+
 TEST (AudioPath, RecoversFromNonFiniteAndHugeInput)
 {
     const float poison[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0e30f, -3.0e38f };

@@ -131,9 +131,14 @@ TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
     vca.setAutoRelease();
     const float start = vca.getState().releaseCoefficient;
 
+    // The mean envelope rising under a steady level is a crest factor too.
     runConstant (vca, 0.05f, 44100);
+    const float adapted = vca.getState().releaseCoefficient;
+    EXPECT_NE (adapted, start);
+
+    // Staying on (the processor says so every block) keeps the adaptation.
     vca.setAutoRelease();
-    EXPECT_EQ (vca.getState().releaseCoefficient, start);
+    EXPECT_EQ (vca.getState().releaseCoefficient, adapted);
 
     // A click on a quiet bed raises the crest factor.
     for (int i = 0; i < 100; ++i)
@@ -141,11 +146,18 @@ TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
         float l = i == 50 ? 1.0f : 0.05f, r = l;
         vca.processStereo (l, r, 0.0f);
     }
-    EXPECT_NE (vca.getState().releaseCoefficient, start);
+    EXPECT_NE (vca.getState().releaseCoefficient, adapted);
 
-    vca.setRelease (100.0f);
+    vca.setRelease (300.0f);
     EXPECT_FALSE (vca.getState().autoRelease);
+    EXPECT_EQ (vca.getState().releaseCoefficient, timeToCoefficient (300.0f, 44100.0f));
+
+    // Switched on again, or at a new rate, it starts from 100 ms.
+    vca.setAutoRelease();
     EXPECT_EQ (vca.getState().releaseCoefficient, start);
+    runConstant (vca, 0.05f, 4410);
+    vca.init (96000.0f);
+    EXPECT_EQ (vca.getState().releaseCoefficient, timeToCoefficient (100.0f, 96000.0f));
 }
 
 TEST (Vca, InitChangesTimeConstantsButKeepsTheReduction)
