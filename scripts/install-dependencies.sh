@@ -10,7 +10,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
-    lv2-dev lilv-utils sordi
+    lv2-dev lilv-utils sordi liblilv-dev
 )
 
 missing=()
