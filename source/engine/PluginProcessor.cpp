@@ -514,16 +514,19 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
     else if (position > 0)
         compressor.setRelease (releaseTableMs[position - 1]);
 
-    const auto makeupDb = raw.makeup;
-    makeupGain.setGainDecibels (makeupDb);
+    // One target per block: setting a passing one first would restart the
+    // ramp every block, so that its length hung on the block size.
+    auto makeupDb = raw.makeup;
 
     if (autoGainOn)
     {
         const auto truncated = (int) ratioRaw;
         const auto index = truncated <= 0 ? 0 : juce::jmin (truncated, 4) - 1;
         const auto ratio = ratioTable[index];
-        makeupGain.setGainDecibels (makeupDb + (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f));
+        makeupDb += (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f);
     }
+
+    makeupGain.setGainDecibels (makeupDb);
 
     const auto sideChainPosition = steppedPosition (raw.sideChainFilter, 5);
     const auto sideChainGain = sideChainSettingFor (sideChainPosition).sideChainGain;

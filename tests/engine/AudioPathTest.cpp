@@ -472,10 +472,11 @@ TEST (AudioPath, OversizedBlocksMatchTheSlicesAHostWouldSend)
 
 TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
 {
-    // Hits decaying over a quiet bed make the automatic release adapt. The
-    // same audio in blocks of 32, 512 and 2048 samples and in a random mix of
-    // sizes agrees within 0.01 dB over every 10 ms window.
-    constexpr int length = 96000, window = 480;
+    // Hits decaying over a quiet bed make the automatic release adapt; the
+    // automatic makeup fades in with the other gains. The same audio in
+    // blocks of 32, 512 and 2048 samples and in a random mix of sizes agrees
+    // within 0.01 dB over every 10 ms window.
+    constexpr int length = 48000, window = 480;
     std::vector<float> input ((size_t) length);
     juce::Random noise (12);
     for (int i = 0; i < length; ++i)
@@ -485,10 +486,11 @@ TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
                             + 0.9f * std::exp (-sinceHit / 0.04f) * (noise.nextFloat() * 2.0f - 1.0f);
     }
 
-    auto render = [&] (int os, int releasePosition, int blockSize)
+    auto render = [&] (int os, int releasePosition, bool autoGainOn, int blockSize)
     {
         ProcessorFixture f;
         f.set (oversampling, (float) os);
+        f.set (autoGain, autoGainOn ? 1.0f : 0.0f);
         f.set (threshold, 20.0f);
         f.set (ratio, 3.0f);
         f.set (attack, 3.0f);
@@ -522,17 +524,21 @@ TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
     {
         for (int releasePosition = 1; releasePosition <= 6; ++releasePosition)
         {
-            const auto reference = render (os, releasePosition, 2048);
-
-            for (int blockSize : { 32, 512, 0 })
+            for (bool autoGainOn : { false, true })
             {
-                const auto output = render (os, releasePosition, blockSize);
-                double worst = 0.0;
-                for (int start = 0; start + window <= length; start += window)
-                    worst = std::max (worst, std::abs (windowDb (output, start) - windowDb (reference, start)));
+                const auto reference = render (os, releasePosition, autoGainOn, 2048);
 
-                EXPECT_LE (worst, 0.01) << (os == 0 ? "off" : "4x") << ", release " << releasePosition
-                                        << ", blocks of " << (blockSize > 0 ? juce::String (blockSize) : "random sizes");
+                for (int blockSize : { 32, 512, 0 })
+                {
+                    const auto output = render (os, releasePosition, autoGainOn, blockSize);
+                    double worst = 0.0;
+                    for (int start = 0; start + window <= length; start += window)
+                        worst = std::max (worst, std::abs (windowDb (output, start) - windowDb (reference, start)));
+
+                    EXPECT_LE (worst, 0.01) << (os == 0 ? "off" : "4x") << ", release " << releasePosition
+                                            << (autoGainOn ? ", automatic makeup" : "") << ", blocks of "
+                                            << (blockSize > 0 ? juce::String (blockSize) : "random sizes");
+                }
             }
         }
     }
