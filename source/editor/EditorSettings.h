@@ -11,6 +11,9 @@ namespace palvane::license
         /** The window's width as a ratio of the base width (double). */
         inline constexpr const char* sizeRatioKey = "sizeRatio";
 
+        /** Whether the help line is on (bool). */
+        inline constexpr const char* tooltipsEnabledKey = "tooltipsEnabled";
+
         /** Names a folder that then holds both the machine-wide and the
             per-user settings file, in place of /var and the home folder, so
             that tests and test hosts never write outside a folder of their

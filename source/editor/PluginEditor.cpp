@@ -47,7 +47,13 @@ namespace palvane::license
             addAndMakeVisible (*needle);
         }
 
+        // The preset browser; its open menu dims this window.
+        presetSelector = std::make_unique<ModernPresetSelectorWrapper> (audioProcessor.presetManager.get());
+        addAndMakeVisible (*presetSelector);
+        presetSelector->selector.parentEditor = this;
+
         addAndMakeVisible (heartButton);
+        presetSelector->onPresetChanged = [] {};
 
         for (auto* button : { &prevButton, &nextButton, &saveButton, &deleteButton })
         {
@@ -61,11 +67,32 @@ namespace palvane::license
             addAndMakeVisible (*button);
         }
 
+        aButton.onClick = [this] { history.switchToA(); };
+        bButton.onClick = [this] { history.switchToB(); };
+
         // Nothing to undo or redo in a fresh window.
+        undoButton.onClick = [this] { history.undo(); };
         undoButton.setEnabled (false);
         addAndMakeVisible (undoButton);
+        redoButton.onClick = [this] { history.redo(); };
         redoButton.setEnabled (false);
         addAndMakeVisible (redoButton);
+
+        history.onStacksChanged = [this]
+        {
+            undoButton.setEnabled (history.canUndo());
+            redoButton.setEnabled (history.canRedo());
+            undoButton.repaint();
+            redoButton.repaint();
+        };
+
+        // A knob's edit runs from the press (or wheel step, or double-click)
+        // to the release.
+        for (auto* knob : knobs())
+        {
+            knob->onDragStart = [this] { saveUndoState(); };
+            knob->onDragEnd = [this] { history.settle(); };
+        }
 
         addAndMakeVisible (logoButton);
         addAndMakeVisible (topBarMeter);
@@ -83,10 +110,12 @@ namespace palvane::license
                 button->stripImage = embeddedImage (data, size);
                 button->setToggleState (true, juce::dontSendNotification);
                 addAndMakeVisible (*button);
+                button->onClick = [this] { saveUndoState(); };
             }
         }
 
         oversamplingBox.addItemList (audioProcessor.oversamplingChoices, 1);
+        oversamplingBox.onChange = [this] { saveUndoState(); };
         addAndMakeVisible (oversamplingBox);
         oversamplingBox.setLookAndFeel (&ovxComboLookAndFeel);
 
@@ -97,8 +126,11 @@ namespace palvane::license
         bypassButton.onClick = [this] { toggleBypass(); };
         addAndMakeVisible (bypassButton);
 
-        // Attachments: each sets its control from the parameter at once.
+        // Attachments: each sets its control from the parameter at once. The
+        // switches and the box call saveUndoState as they follow; opening the
+        // window is no edit.
         {
+            StateHistory::ScopedRestore opening (history);
             auto& state = *audioProcessor.parameterState;
             std::unique_ptr<SliderAttachment>* attachments[] { &knob1Attachment, &knob2Attachment, &knob3Attachment,
                                                                &knob4Attachment, &knob5Attachment, &knob6Attachment,
@@ -116,6 +148,12 @@ namespace palvane::license
             transXAttachment = std::make_unique<ButtonAttachment> (state, ParameterIDs::transX, transXButton);
             oversamplingAttachment = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::oversampling, oversamplingBox);
         }
+
+        // LIFT's value is a gain factor; its bubble reads in decibels like its scale.
+        inputPopup = std::make_unique<SliderPopupAttachment> (*knob2Slider, *this, " dB", 2, false);
+        thresholdPopup = std::make_unique<SliderPopupAttachment> (*knob3Slider, *this, " dB", 2, true);
+        makeupPopup = std::make_unique<SliderPopupAttachment> (*knob7Slider, *this, " dB", 2, false);
+        liftPopup = std::make_unique<SliderPopupAttachment> (*knob9Slider, *this, " dB", 2, false, true);
 
         appProperties.setStorageParameters (EditorSettings::options());
 
@@ -144,20 +182,28 @@ namespace palvane::license
         tooltipLabel.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (tooltipLabel);
 
+        setUpHelpLine();
+
         isConstructed = true;
     }
 
     OrvidAudioProcessorEditor::~OrvidAudioProcessorEditor()
     {
-        // The look-and-feel objects are members too; no control may point at
-        // one while the members go, whatever their order.
+        // The look-and-feel objects and the history are members too; no
+        // control may point at one while the members go, whatever their
+        // order. (A knob held as the window closes ends its drag as it goes.)
         for (auto* knob : knobs())
+        {
             knob->setLookAndFeel (nullptr);
+            knob->onDragStart = nullptr;
+            knob->onDragEnd = nullptr;
+        }
 
         for (juce::Component* c : { (juce::Component*) &oversamplingBox, (juce::Component*) &prevButton,
                                     (juce::Component*) &nextButton, (juce::Component*) &saveButton,
                                     (juce::Component*) &deleteButton, (juce::Component*) &aButton,
-                                    (juce::Component*) &bButton, (juce::Component*) &bypassButton })
+                                    (juce::Component*) &bButton, (juce::Component*) &bypassButton,
+                                    (juce::Component*) &infoButton })
             c->setLookAndFeel (nullptr);
     }
 
@@ -165,6 +211,11 @@ namespace palvane::license
     {
         return { knob1Slider.get(), knob2Slider.get(), knob3Slider.get(), knob4Slider.get(), knob5Slider.get(),
                  knob6Slider.get(), knob7Slider.get(), knob8Slider.get(), knob9Slider.get() };
+    }
+
+    void OrvidAudioProcessorEditor::saveUndoState()
+    {
+        history.saveUndoState();
     }
 
     //==============================================================================
@@ -188,6 +239,7 @@ namespace palvane::license
         place (undoButton, 166, 24, 28, 28);
         place (redoButton, 198, 24, 28, 28);
         place (heartButton, 244, 22, 34, 32);
+        place (*presetSelector, 296, 24, 200, 28);
         place (prevButton, 514, 24, 28, 28);
         place (nextButton, 546, 24, 28, 28);
         place (saveButton, 578, 24, 28, 28);
@@ -209,6 +261,7 @@ namespace palvane::license
         place (transXButton, 82, 296, 52, 58);
         place (needleMeter1, 261, 162, 130, 56);
         place (needleMeter2, 494, 162, 130, 56);
+        place (infoButton, 80, 470, 24, 24);
 
         // The help line is placed in window pixels, unscaled, so its text
         // stays readable at every size.

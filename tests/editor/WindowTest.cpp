@@ -4,6 +4,7 @@
 // own hit-testing decides which component gets them.
 
 #include "EditorTestSupport.h"
+#include "MouseGestures.h"
 #include "ParameterIDs.h"
 #include "WindowTestSupport.h"
 
@@ -12,46 +13,10 @@
 #include <thread>
 
 using namespace WindowTestSupport;
+using namespace MouseGestures;
 
 namespace
 {
-    /** Event times of their own, so separate gestures never merge into a
-        double click and the two clicks of one always do. */
-    juce::int64 nextEventTime (int afterMilliseconds)
-    {
-        static auto time = juce::Time::currentTimeMillis();
-        time += afterMilliseconds;
-        return time;
-    }
-
-    /** A left-button press and release at a point in window pixels, with
-        keys held. JUCE takes the keys from its record of the keyboard, not
-        from the mouse event. */
-    void click (Editor& editor, juce::Point<float> position, juce::ModifierKeys keys = {}, int afterMilliseconds = 1000)
-    {
-        auto* peer = editor.getPeer();
-        ASSERT_NE (peer, nullptr);
-
-        const auto keyboard = juce::ModifierKeys::currentModifiers;
-        juce::ModifierKeys::currentModifiers = keys;
-
-        const auto send = [&] (juce::ModifierKeys buttons, juce::int64 time)
-        {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        };
-
-        send (juce::ModifierKeys::leftButtonModifier, nextEventTime (afterMilliseconds));
-        send ({}, nextEventTime (20));
-        juce::ModifierKeys::currentModifiers = keyboard;
-    }
-
-    void doubleClick (Editor& editor, juce::Point<float> position)
-    {
-        click (editor, position);
-        click (editor, position, {}, 60);
-    }
-
     float rawValue (OrvidAudioProcessor& processor, const char* id)
     {
         return processor.parameterState->getRawParameterValue (id)->load();
@@ -406,21 +371,59 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
         OpenWindow window (processor);
         ASSERT_NE (window.get(), nullptr);
 
-        // Every other window lives on the desktop, where it also paints; some
-        // change size or bypass the audio before they close.
+        // Every other window lives on the desktop, where it also paints and
+        // shows a value bubble; some change size or bypass the audio before
+        // they close.
         if (i % 2 == 1)
         {
             showOnDesktop (*window);
 
             if (i % 5 == 0)
                 click (*window, { 760.0f, 482.0f });
+
+            // INPUT's bubble fading in, or out, as the window closes.
+            moveTo (*window, { 179.0f, 367.0f });
+
+            if (i % 4 == 3)
+                moveTo (*window, { 30.0f, 200.0f });
+
+            // THRESHOLD held in the middle of a drag as the window closes.
+            if (i % 6 == 1)
+            {
+                const auto knob = centreOf (*window, *window->knob3Slider);
+                send (*window, knob, juce::ModifierKeys::leftButtonModifier, nextEventTime (1000));
+                send (*window, knob.translated (0.0f, -30.0f), juce::ModifierKeys::leftButtonModifier, nextEventTime (20));
+            }
         }
 
         if (i % 3 == 0)
             window->setBoundsConstrained ({ 0, 0, 450 + 30 * i, 1000 });
 
+        // The other windows on the desktop close with the preset menu open,
+        // some before its deferred steps have run.
+        if (i % 2 == 1 && i % 6 != 1)
+        {
+            const auto* browser = window->presetSelector.get();
+            click (*window, window->getLocalArea (browser, browser->getLocalBounds()).getCentre().toFloat());
+            EXPECT_TRUE (browser->selector.isMenuShowing());
+
+            if (i % 4 == 1)
+                window.close();
+        }
+
         pumpMessages (20);
         window.close();
+
+        // The mouse is one for the whole process: let go of a held button
+        // through a window of its own, so the next press is a press.
+        if (i % 6 == 1)
+        {
+            juce::Component elsewhere;
+            elsewhere.setBounds (0, 0, 10, 10);
+            showOnDesktop (elsewhere);
+            send (elsewhere, { 1.0f, 1.0f }, {}, nextEventTime (20));
+        }
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
     }
 
     running = false;

@@ -4,6 +4,7 @@
 
 #include "EditorSettings.h"
 #include "HostXErrorHandler.h"
+#include "MessagePump.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "TempHome.h"
@@ -11,26 +12,11 @@
 #include <cstdlib>
 #include <memory>
 
-namespace juce
-{
-    // JUCE's own step of a dispatch loop; the plug-in builds without modal
-    // loops, so runDispatchLoopUntil does not exist here.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace WindowTestSupport
 {
     using Editor = palvane::license::OrvidAudioProcessorEditor;
 
-    /** Delivers posted messages and timer callbacks for a while. */
-    inline void pumpMessages (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
+    using MessagePump::pumpMessages;
 
     /** Shows the window in a desktop window of its own, as a host does. */
     inline void showOnDesktop (juce::Component& window)

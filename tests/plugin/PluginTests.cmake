@@ -15,6 +15,8 @@ add_executable (PluginHostTests
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedEditorTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/ScreenMouse.h"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHome.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHomeFolder.cpp"
@@ -60,6 +62,7 @@ set_source_files_properties (
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedEditorTest.cpp"
     PROPERTIES COMPILE_OPTIONS "-Werror")
 
 gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
@@ -68,6 +71,17 @@ gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 3
 add_test (NAME Lv2Editor.OpensAndClosesWhileAudioRuns
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>")
 set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 300 LABELS host)
+
+# The window clicked through the screen's own pointer, which every window on
+# the display shares: each case runs alone (the LV2 one through the same
+# repeat-once wrapper).
+add_test (NAME ScreenMouse.Vst3EditorAnswersRealClicks
+    COMMAND "$<TARGET_FILE:PluginHostTests>" "--gtest_filter=Formats/HostedEditor.SwitchUndoRedoAndABAnswerRealClicks/VST3")
+add_test (NAME ScreenMouse.Lv2EditorAnswersRealClicks
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>"
+            "Formats/HostedEditor.SwitchUndoRedoAndABAnswerRealClicks/LV2")
+set_tests_properties (ScreenMouse.Vst3EditorAnswersRealClicks ScreenMouse.Lv2EditorAnswersRealClicks PROPERTIES
+    TIMEOUT 300 LABELS host RUN_SERIAL TRUE ENVIRONMENT "HEXALON_RUN_SCREEN_MOUSE_CASE=1")
 
 #==============================================================================
 # The LV2 plug-in as the Linux hosts load it: a host of our own on lilv (its
