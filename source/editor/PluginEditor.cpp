@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "EditorSettings.h"
+#include "KnobSlider.h"
 #include "ParameterIDs.h"
 
 namespace palvane::license
@@ -30,7 +31,7 @@ namespace palvane::license
             for (size_t i = 0; i < 9; ++i)
             {
                 auto& slider = *sliders[i];
-                slider = std::make_unique<juce::Slider> ("Knob" + juce::String ((int) i + 1));
+                slider = std::make_unique<KnobSlider> ("Knob" + juce::String ((int) i + 1));
                 addAndMakeVisible (*slider);
                 slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
                 slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -157,22 +158,20 @@ namespace palvane::license
 
         appProperties.setStorageParameters (EditorSettings::options());
 
-        auto* sizeLimits = getConstrainer();
-        sizeLimits->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
-        sizeLimits->setSizeLimits (baseWidth / 2, baseHeight / 2, baseWidth * 3 / 2, baseHeight * 3 / 2);
+        setConstrainer (&hostSizes);
 
         auto ratio = 1.0;
 
         if (auto* settings = EditorSettings::settingsObject (appProperties))
-            ratio = settings->getDoubleValue (EditorSettings::sizeRatioKey, 1.0);
+            ratio = EditorSettings::sizeRatio (*settings);
 
-        setResizable (true, true);
+        setResizable (true, false);
+        cornerResizer.setAlwaysOnTop (true);
+        addAndMakeVisible (cornerResizer);
 
-        // A hand-edited or foreign value (text reads as 0) opens at the base size.
-        if (ratio > maximumRatio || ratio < minimumRatio)
-            ratio = 1.0;
-
-        setSize ((int) (baseWidth * ratio), (int) (baseHeight * ratio));
+        // A hand-edited or foreign value opens at the base size.
+        const auto width = WindowSizeConstrainer::widthForRatio (ratio);
+        setSize (width, WindowSizeConstrainer::heightFor (width));
 
         // The help line: its font keeps the same size at every window size,
         // and presses go through it to whatever lies beneath.
@@ -221,11 +220,22 @@ namespace palvane::license
     //==============================================================================
     void OrvidAudioProcessorEditor::resized()
     {
+        // Hosts may set any size (the VST3 wrapper does, unconstrained): the
+        // window takes the largest allowed size inside it, and lays out then.
+        const auto allowed = WindowSizeConstrainer::fittedInside (getWidth(), getHeight());
+
+        if (allowed.getWidth() != getWidth() || allowed.getHeight() != getHeight())
+        {
+            setSize (allowed.getWidth(), allowed.getHeight());
+            return;
+        }
+
         auto s = (float) getWidth() / (float) baseWidth;
 
-        if (isConstructed && s >= (float) minimumRatio && s <= (float) maximumRatio)
+        // Stored exactly, so the next window opens at this width to the pixel.
+        if (isConstructed)
             if (auto* settings = EditorSettings::settingsObject (appProperties))
-                settings->setValue (EditorSettings::sizeRatioKey, juce::var ((double) s));
+                settings->setValue (EditorSettings::sizeRatioKey, juce::var ((double) getWidth() / (double) baseWidth));
 
         auto scale = juce::AffineTransform::scale (s);
         auto place = [&scale] (juce::Component& c, int x, int y, int w, int h)
@@ -258,7 +268,9 @@ namespace palvane::license
         place (*knob9Slider, 756, 182, 60, 60);
         place (autoGainButton, 424, 170, 74, 52);
         place (sideChainButton, 713, 140, 62, 31);
-        place (transXButton, 82, 296, 52, 58);
+        // Only where its picture is: taller, it would take presses meant
+        // for the top of the MIX knob below it.
+        place (transXButton, 82, 296, 52, 28);
         place (needleMeter1, 261, 162, 130, 56);
         place (needleMeter2, 494, 162, 130, 56);
         place (infoButton, 80, 470, 24, 24);
@@ -269,6 +281,8 @@ namespace palvane::license
         tooltipLabel.setFont (juce::Font (14.0f, juce::Font::plain));
 
         place (bypassButton, 700, 470, 120, 24);
+
+        cornerResizer.setBounds (getWidth() - 18, getHeight() - 18, 18, 18);
     }
 
     //==============================================================================

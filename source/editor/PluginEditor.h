@@ -18,6 +18,7 @@
 #include "PresetSelectorWrapper.h"
 #include "SliderPopupAttachment.h"
 #include "StateHistory.h"
+#include "WindowSizeConstrainer.h"
 
 namespace palvane::license
 {
@@ -44,8 +45,6 @@ namespace palvane::license
 
         static constexpr int baseWidth = 900;
         static constexpr int baseHeight = 506;
-        static constexpr double minimumRatio = 0.5;
-        static constexpr double maximumRatio = 1.5;
 
         /** The nine knobs in parameter order, knob1Slider first. */
         std::array<juce::Slider*, 9> knobs() const;
@@ -148,6 +147,12 @@ namespace palvane::license
 
         /** False while the constructor runs, so its own setSize stores no size. */
         bool isConstructed = false;
+
+        /** A host's offer of a size gets the largest allowed size inside it;
+            the corner resizer, which has its own rule, follows the drag. */
+        WindowSizeConstrainer hostSizes { WindowSizeConstrainer::Rule::fitInside };
+        WindowSizeConstrainer dragSizes { WindowSizeConstrainer::Rule::followDrag };
+        juce::ResizableCornerComponent cornerResizer { this, &dragSizes };
 
         juce::ApplicationProperties appProperties;
 

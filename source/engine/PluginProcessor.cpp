@@ -397,6 +397,9 @@ void OrvidAudioProcessor::releaseResources()
     liftFilterL.reset();
     liftFilterR.reset();
     sideChainFilterL.reset();
+
+    // No audio, no reduction: the needles show rest until audio runs again.
+    needleValue.store (needlePositionFor (0.0f));
 }
 
 void OrvidAudioProcessor::applyOversamplingIndex (int index)

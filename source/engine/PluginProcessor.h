@@ -96,7 +96,9 @@ public:
     juce::AudioProcessorValueTreeState::ParameterLayout generateLayout();
 
     //==============================================================================
-    std::atomic<float> needleValue { 0.0f };
+    /** Starts, and after releaseResources starts again, at rest (no
+        reduction): 0 would be the far end of the needle's scale. */
+    std::atomic<float> needleValue { needlePositionFor (0.0f) };
     std::atomic<bool> bypassed { false };
     Level outputLevelL, outputLevelR;
 

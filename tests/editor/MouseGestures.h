@@ -57,14 +57,18 @@ namespace MouseGestures
         click (window, position, {}, 60);
     }
 
-    /** A press, a move straight up by the given pixels (down when negative)
-        and the release there. */
-    inline void dragUp (juce::Component& window, juce::Point<float> from, float pixels)
+    /** A press, one move to another point and the release there. */
+    inline void drag (juce::Component& window, juce::Point<float> from, juce::Point<float> to)
     {
-        const auto to = from.translated (0.0f, -pixels);
         send (window, from, juce::ModifierKeys::leftButtonModifier, nextEventTime (1000));
         send (window, to, juce::ModifierKeys::leftButtonModifier, nextEventTime (20));
         send (window, to, {}, nextEventTime (20));
+    }
+
+    /** A drag straight up by the given pixels (down when negative). */
+    inline void dragUp (juce::Component& window, juce::Point<float> from, float pixels)
+    {
+        drag (window, from, from.translated (0.0f, -pixels));
     }
 
     /** One notch of a mouse wheel, away from the user when up. */

@@ -9,7 +9,6 @@
 #include "PluginProcessor.h"
 #include "TempHome.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace WindowTestSupport
@@ -65,14 +64,13 @@ namespace WindowTestSupport
     protected:
         void SetUp() override
         {
-            previousFolder = juce::SystemStats::getEnvironmentVariable (palvane::license::EditorSettings::folderVariable, {});
             settingsFolder = TempHome::folder().getChildFile ("window-settings").getNonexistentSibling();
-            ::setenv (palvane::license::EditorSettings::folderVariable, settingsFolder.getFullPathName().toRawUTF8(), 1);
+            palvane::license::EditorSettings::useFolder (settingsFolder);
         }
 
         void TearDown() override
         {
-            ::setenv (palvane::license::EditorSettings::folderVariable, previousFolder.toRawUTF8(), 1);
+            palvane::license::EditorSettings::useFolder (TempHome::settingsFolder());
             settingsFolder.deleteRecursively();
         }
 
@@ -92,7 +90,6 @@ namespace WindowTestSupport
             return std::make_unique<juce::PropertiesFile> (settingsFile(), palvane::license::EditorSettings::options());
         }
 
-        juce::String previousFolder;
         juce::File settingsFolder;
         OrvidAudioProcessor processor;
     };

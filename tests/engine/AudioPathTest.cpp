@@ -377,19 +377,28 @@ TEST (AudioPath, NeedleRestsAndFallsWithReduction)
                     Case { -10.0f, 0.158f }, Case { -20.0f, 0.0388f } })
         EXPECT_NEAR (OrvidAudioProcessor::needlePositionFor (c.gainChangeDb), c.position, 0.001f) << c.gainChangeDb;
 
+    // The needle rests at no reduction from the start, not at the far end
+    // of its scale, and goes back there when the host stops the audio.
+    const auto rest = OrvidAudioProcessor::needlePositionFor (0.0f);
     ProcessorFixture f;
+    EXPECT_FLOAT_EQ (f.processor->needleValue.load(), rest);
+
     f.prepare();
     juce::AudioBuffer<float> silence (2, 64);
-    float previous = 0.0f;
     for (int b = 0; b < 200; ++b)
     {
         silence.clear();
         f.process (silence);
-        const float now = f.processor->needleValue.load();
-        ASSERT_GE (now, previous);
-        previous = now;
+        ASSERT_NEAR (f.processor->needleValue.load(), rest, 1e-5f) << b;
     }
     EXPECT_NEAR (f.processor->needleValue.load(), 0.7419f, 1e-4f);
+
+    f.set (threshold, 20.0f);
+    f.runSine (0.9f, 1000.0f, 40);
+    EXPECT_LT (f.processor->needleValue.load(), 0.5f);
+
+    f.processor->releaseResources();
+    EXPECT_FLOAT_EQ (f.processor->needleValue.load(), rest);
 }
 
 TEST (AudioPath, OutputLevelFollowsPeaksAndFallsIn100ms)
@@ -430,6 +439,7 @@ TEST (AudioPath, ZeroLengthBlocksPassAndStepTheNeedle)
 {
     ProcessorFixture f;
     f.prepare();
+    f.set (threshold, 20.0f); // the needle on its way down from rest
     f.runSine (0.5f, 1000.0f, 4);
     const auto level = f.processor->outputLevelL.value.load();
     const auto needle = f.processor->needleValue.load();

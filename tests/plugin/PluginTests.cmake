@@ -67,7 +67,7 @@ set_source_files_properties (
 
 gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
 
-# The LV2 editor case, repeated once when it crashes (see the test).
+# The LV2 editor cases, repeated once when they crash (see the tests).
 add_test (NAME Lv2Editor.OpensAndClosesWhileAudioRuns
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>")
 set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 300 LABELS host)

@@ -1,5 +1,6 @@
 #include "TempHomeFolder.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -26,17 +27,21 @@ namespace TempHomeFolder
     const std::string& install()
     {
         char pattern[] = "/tmp/hexalon-test-home-XXXXXX";
+        const auto* made = ::mkdtemp (pattern);
 
-        if (const auto* made = ::mkdtemp (pattern))
+        // Without a folder of their own the tests would write the real
+        // user's files: do not run them.
+        if (made == nullptr)
         {
-            homePath() = made;
-            ::setenv ("HOME", made, 1);
-            ::setenv ("XDG_CONFIG_HOME", (homePath() + "/.config").c_str(), 1);
-            ::setenv ("XDG_DATA_HOME", (homePath() + "/.local/share").c_str(), 1);
-            // The editor's settings files, machine-wide and per-user alike.
-            ::setenv ("HEXALON_SETTINGS_FOLDER", (homePath() + "/settings").c_str(), 1);
-            std::atexit (removeHome);
+            std::fprintf (stderr, "cannot make a temporary HOME\n");
+            std::exit (1);
         }
+
+        homePath() = made;
+        ::setenv ("HOME", made, 1);
+        ::setenv ("XDG_CONFIG_HOME", (homePath() + "/.config").c_str(), 1);
+        ::setenv ("XDG_DATA_HOME", (homePath() + "/.local/share").c_str(), 1);
+        std::atexit (removeHome);
 
         return homePath();
     }

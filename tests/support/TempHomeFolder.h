@@ -6,9 +6,10 @@
     that loads the built plug-in as a foreign host does can use it too. */
 namespace TempHomeFolder
 {
-    /** Makes a new temporary folder, points HOME, the XDG folders and the
-        editor's settings folder at it, and removes it when the process exits.
-        Returns its path (empty when it could not be made). */
+    /** Makes a new temporary folder, points HOME and the XDG folders at it,
+        and removes it when the process exits; ends the process when no folder
+        can be made. Returns its path. The plug-in window's settings go into
+        its "settings" folder only when told (see TempHome). */
     const std::string& install();
 
     /** The folder HOME points at (empty before install). */
