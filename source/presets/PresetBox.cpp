@@ -30,10 +30,6 @@ namespace
 
         return true;
     }
-
-    const juce::Identifier parameterType { StateIDs::parameterType };
-    const juce::Identifier parameterIdProperty { StateIDs::parameterId };
-    const juce::Identifier parameterValueProperty { StateIDs::parameterValue };
 } // namespace
 
 //==============================================================================
@@ -123,7 +119,7 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
 
     // The file records its own name and a cleared flag, but the live state
     // only takes them once the file is safely written.
-    auto toWrite = parameterState->copyState();
+    auto toWrite = processor.copyWholeState();
     toWrite.setProperty (currentPresetId, name, nullptr);
     toWrite.setProperty (presetModifiedId, false, nullptr);
 
@@ -155,11 +151,18 @@ bool ProcessorPresetManager::loadPreset (juce::File file)
         return false;
 
     if (preset.form == PresetReader::Preset::Form::xml)
-        parameterState->state.copyPropertiesAndChildrenFrom (preset.tree, nullptr);
+    {
+        // The state keeps its type; the file's properties and children
+        // replace everything else.
+        auto newState = processor.copyWholeState();
+        newState.copyPropertiesAndChildrenFrom (preset.tree, nullptr);
+        processor.replaceWholeState (newState);
+    }
     else
-        parameterState->replaceState (preset.tree);
+    {
+        processor.replaceWholeState (preset.tree);
+    }
 
-    restoreParameterChildren();
     return true;
 }
 
@@ -172,43 +175,4 @@ juce::StringArray ProcessorPresetManager::parameterIds() const
             ids.add (withId->paramID);
 
     return ids;
-}
-
-void ProcessorPresetManager::restoreParameterChildren()
-{
-    auto& state = parameterState->state;
-
-    for (auto* parameter : processor.getParameters())
-    {
-        const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter);
-
-        if (withId == nullptr)
-            continue;
-
-        const auto& id = withId->paramID;
-        const float currentValue = parameterState->getRawParameterValue (id)->load();
-
-        juce::ValueTree child;
-
-        for (const auto& candidate : state)
-            if (candidate.hasType (parameterType) && candidate[parameterIdProperty].toString() == id)
-            {
-                child = candidate;
-                break;
-            }
-
-        if (! child.isValid())
-        {
-            // Appending a child that carries the id lets the parameter state
-            // attach the parameter to it again.
-            child = juce::ValueTree (parameterType);
-            child.setProperty (parameterIdProperty, id, nullptr);
-            child.setProperty (parameterValueProperty, currentValue, nullptr);
-            state.appendChild (child, nullptr);
-        }
-        else if (! child.hasProperty (parameterValueProperty))
-        {
-            child.setProperty (parameterValueProperty, currentValue, nullptr);
-        }
-    }
 }

@@ -80,6 +80,8 @@ public:
 
     /** Applies a preset file: XML holding a state tree, or else a binary
         state blob. The name and modified flag come from the loaded data.
+        The state changes through the processor's replaceWholeState, so a
+        host saving meanwhile gets the state before or after, never a mix.
         Returns false, changing nothing, for a file that is neither or that
         is refused unread or unparsed (see PresetReader). */
     bool loadPreset (juce::File file);
@@ -95,11 +97,6 @@ public:
 
 private:
     juce::StringArray parameterIds() const;
-
-    /** Gives every parameter a "PARAM" child holding a value again, after a
-        load replaced the children; without it the parameter state writes a
-        missing parameter into a detached tree and saves lose it. */
-    void restoreParameterChildren();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorPresetManager)
 };
