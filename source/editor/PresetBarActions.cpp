@@ -1,6 +1,7 @@
 #include "PresetBarActions.h"
 
 #include "CurrentPresetFile.h"
+#include "PluginProcessor.h"
 #include "PresetBox.h"
 #include "PresetFiles.h"
 #include "PresetSelectorWrapper.h"
@@ -154,9 +155,12 @@ namespace palvane::license
         if (! file.deleteFile())
             return "The preset file could not be deleted. Nothing was changed.";
 
-        auto& state = manager.parameterState->state;
-        state.setProperty (manager.currentPresetId, juce::String(), nullptr);
-        state.setProperty (manager.presetModifiedId, false, nullptr);
+        // Through the locked replace, as a save renames: a host may be
+        // copying the state for its project on another thread.
+        auto cleared = manager.processor.copyWholeState();
+        cleared.setProperty (manager.currentPresetId, juce::String(), nullptr);
+        cleared.setProperty (manager.presetModifiedId, false, nullptr);
+        manager.processor.replaceWholeState (cleared);
 
         browser.refresh();
         updateHeartButton();
