@@ -129,65 +129,18 @@ public:
     /** Processes one sample; the detector hears |sample| unless side chain is on. */
     virtual void processMono (SampleType& sample, SampleType sideChainSample)
     {
-        SampleType copy = sample;
-        processStereo (sample, copy, sideChainSample);
+        processBlock (&sample, nullptr, &sideChainSample, 1);
     }
 
     /** Processes one stereo frame in place. */
     virtual void processStereo (SampleType& left, SampleType& right, SampleType sideChainSample)
     {
-        auto& s = *state;
-
-        // 1. detector
-        const float x = s.sideChain ? std::abs (sideChainSample)
-                                    : (std::abs (left) + std::abs (right)) * 0.5f;
-        const float sq = x * x;
-
-        // 2. crest envelopes: instant rise, 200 ms fall for the peak; 200 ms mean
-        s.peakSquared = std::max (sq, s.peakSquared + (sq - s.peakSquared) * s.crestCoefficient);
-        s.meanSquared = s.meanSquared + (sq - s.meanSquared) * s.crestCoefficient;
-
-        // 3, 4. level in dB, held at the floor for silence
-        s.powerSmoother.target = sq;
-        const float p = s.powerSmoother.step();
-        const float r = std::sqrt (std::max (0.0f, p));
-        const float levelDb = r < floorAmplitude (s.levelFloorDb) ? s.levelFloorDb
-                                                                   : 20.0f * std::log10 (r);
-
-        // 5, 6. hard-knee gain computer
-        const float thresholdDb = s.thresholdSmoother.step();
-        const float ratio = s.ratioSmoother.step();
-        const float slope = 1.0f - 1.0f / ratio;
-        const float over = (levelDb - thresholdDb) * slope;
-        const float targetDb = over >= 0.0f ? over : 0.0f;
-
-        // 7. attack / release envelope
-        if (targetDb != s.gainReductionDb)
-        {
-            const float c = targetDb > s.gainReductionDb ? s.attackCoefficient : s.releaseCoefficient;
-            s.gainReductionDb = s.gainReductionDb + (targetDb - s.gainReductionDb) * c;
-        }
-
-        // 8. automatic release from the crest factor, effective next frame
-        if (s.autoRelease)
-            adaptRelease (s);
-
-        // 9, 10, 11. apply
-        s.gainChangeDb = -s.gainReductionDb;
-        const float g = std::pow (10.0f, s.gainReductionDb / -20.0f);
-        left = left * g;
-        right = right * g;
-
-        const float o = s.outputGainSmoother.step();
-        left = left * o;
-        right = right * o;
+        processBlock (&left, &right, &sideChainSample, 1);
     }
 
-    /** Processes a run of frames in place with the same steps as
-        processStereo (or processMono when right is null), but with the
-        logarithms and powers taken in vectorisable passes between the serial
-        smoothers; the result matches the per-frame path to within a few units of
-        single precision.
+    /** Processes a run of frames in place: stereo, or mono when right is
+        null. The logarithms and powers are taken in vectorisable passes
+        between the serial smoothers.
         sideChain holds the side-chain samples, already scaled; it is only read
         while side chain is on and may then not be null. */
     void processBlock (SampleType* left, SampleType* right, const SampleType* sideChain, int numFrames) noexcept
@@ -433,17 +386,6 @@ private:
     static bool isSettled (const StallSnapSmoother& smoother) noexcept
     {
         return smoother.current == smoother.target && smoother.previous == smoother.target;
-    }
-
-    static void adaptRelease (VcaState& s) noexcept
-    {
-        if (! (s.meanSquared > 0.0f && s.gainReductionDb > 0.0f))
-            return;
-
-        const float crestDb = 20.0f * std::log10 (std::max (1e-10f, std::sqrt (s.peakSquared / s.meanSquared)));
-
-        if (crestDb > 0.0f)
-            s.releaseCoefficient = timeToCoefficient (automaticReleaseMs (s.gainReductionDb, crestDb), s.sampleRate);
     }
 
     std::unique_ptr<VcaState> state;

@@ -216,7 +216,7 @@ TEST (Vca, OverflowingInputIsRecoverable)
     EXPECT_TRUE (std::isfinite (runConstant (vca, 0.1f, 100)));
 }
 
-TEST (Vca, BlockPathMatchesThePerFramePath)
+TEST (Vca, BlocksOfAnyLengthMatchFrameByFrame)
 {
     struct Case { bool stereo, sideChain, autoRelease; };
     for (auto c : { Case { true, false, false }, Case { true, false, true }, Case { false, false, true }, Case { true, true, false }, Case { false, true, true } })
@@ -264,13 +264,13 @@ TEST (Vca, BlockPathMatchesThePerFramePath)
 
         for (int i = 0; i < n; ++i)
         {
-            ASSERT_NEAR (l[(size_t) i], expectedL[(size_t) i], std::abs (expectedL[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+            ASSERT_EQ (l[(size_t) i], expectedL[(size_t) i]) << i;
             if (c.stereo)
             {
-                ASSERT_NEAR (r[(size_t) i], expectedR[(size_t) i], std::abs (expectedR[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+                ASSERT_EQ (r[(size_t) i], expectedR[(size_t) i]) << i;
             }
         }
-        EXPECT_NEAR (block.getGainChangeDb(), perFrame.getGainChangeDb(), 1e-5f);
+        EXPECT_EQ (block.getGainChangeDb(), perFrame.getGainChangeDb());
     }
 }
 
