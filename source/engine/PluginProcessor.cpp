@@ -513,33 +513,18 @@ void OrvidAudioProcessor::publishOutputLevels (const juce::AudioBuffer<float>& b
     const auto* left = buffer.getReadPointer (0);
 
     // The editor reads these at most every 33 ms: follow the levels locally
-    // and publish them once per block. Both channels share one loop, so the
-    // two follower chains run side by side.
+    // and publish them once per block.
     if (buffer.getNumChannels() > 1)
     {
-        const auto* right = buffer.getReadPointer (1);
-        auto& followerL = *outputFollowerL;
-        auto& followerR = *outputFollowerR;
-        float levelL = 0.0f, levelR = 0.0f;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            levelL = followerL.process (left[i]);
-            levelR = followerR.process (right[i]);
-        }
-
-        outputLevelL.value.store (levelL);
-        outputLevelR.value.store (levelR);
+        PeakFollower::processPair (*outputFollowerL, *outputFollowerR, left, buffer.getReadPointer (1), numSamples);
+        outputLevelL.value.store (outputFollowerL->envelope);
+        outputLevelR.value.store (outputFollowerR->envelope);
     }
     else
     {
-        float level = 0.0f;
-
-        for (int i = 0; i < numSamples; ++i)
-            level = outputFollowerL->process (left[i]);
-
-        outputLevelL.value.store (level);
-        outputLevelR.value.store (level);
+        outputFollowerL->processBlock (left, numSamples);
+        outputLevelL.value.store (outputFollowerL->envelope);
+        outputLevelR.value.store (outputFollowerL->envelope);
     }
 }
 
