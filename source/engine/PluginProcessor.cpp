@@ -87,6 +87,28 @@ namespace
         filter.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
+    /** A gain stage over a block: nothing at exactly unity, one vector
+        multiply while it holds still, JUCE's per-sample ramp only while it
+        glides. The result is the same as the stage's own process. */
+    void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        if (gain.isSmoothing())
+        {
+            gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+            return;
+        }
+
+        if (const auto g = gain.getGainLinear(); g != 1.0f)
+            block.multiplyBy (g);
+    }
+
+    /** False while a gain stage holds exactly 0 and is not gliding: whatever
+        it scales cannot be heard. */
+    bool isHeard (const juce::dsp::Gain<float>& gain) noexcept
+    {
+        return gain.isSmoothing() || gain.getGainLinear() != 0.0f;
+    }
+
     bool allFinite (const juce::AudioBuffer<float>& buffer) noexcept
     {
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
@@ -111,9 +133,7 @@ OrvidAudioProcessor::OrvidAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      oversamplingChoices ({ "off", "2x", "4x", "8x" }),
-      liftFilterL (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
-      liftFilterR (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
+      oversamplingChoices ({ "off", "2x", "4x", "8x" })
 {
     parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, StateIDs::treeType, generateLayout());
     presetManager = std::make_unique<ProcessorPresetManager> (*this, *parameterState);
@@ -255,8 +275,7 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     // than on the audio thread.
     updateFilterCoefficients (steppedPosition (knob8Value->load(), 5), knob9Value->load());
 
-    liftFilterL.reset();
-    liftFilterR.reset();
+    liftFilters.reset();
 
     compressor.setSideChain (false);
     compressor.setRatio (2.0f);
@@ -289,8 +308,7 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
 void OrvidAudioProcessor::releaseResources()
 {
-    liftFilterL.reset();
-    liftFilterR.reset();
+    liftFilters.reset();
     sideChainFilterL.reset();
 }
 
@@ -313,8 +331,7 @@ void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float
     const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
 
     *sideChainFilterL.coefficients = Peak::makePeakFilter (rate, setting.sideChainFrequency, setting.sideChainQ, sideChainBellGain);
-    *liftFilterL.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);
-    *liftFilterR.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);
+    liftFilters.setCoefficients (Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain));
 }
 
 //==============================================================================
@@ -410,19 +427,40 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 
     compressor.setThreshold (sideChainOn ? baseThresholdDb - sideChainThresholdOffsetDb : baseThresholdDb);
 
-    // Dry and side-chain copies, both before the input gain
-    dryBuffer.makeCopyOf (buffer, true);
-    sideChainBuffer.makeCopyOf (buffer, true);
+    // Dry and side-chain copies, both before the input gain, each taken only
+    // while it can be heard. A path that starts again runs from silence: the
+    // dry path behind the mix's own fade-in, the side chain behind the
+    // threshold's glide.
+    const bool dryHeard = isHeard (dryGain);
+    const bool dryRestarts = dryHeard && ! dryPathRunning;
+    const bool sideChainRestarts = sideChainOn && ! sideChainRunning;
+    dryPathRunning = dryHeard;
+    sideChainRunning = sideChainOn;
+
+    if (dryHeard)
+        dryBuffer.makeCopyOf (buffer, true);
+
+    if (sideChainOn)
+        sideChainBuffer.makeCopyOf (buffer, true);
+
+    if (sideChainRestarts)
+        sideChainFilterL.reset();
 
     juce::dsp::AudioBlock<float> block (buffer);
-    inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    applyGain (inputGain, block);
+
+    compressor.setSideChain (sideChainOn);
 
     if (numSamples > 0)
     {
-        auto* sideChain = sideChainBuffer.getWritePointer (0);
-        filterInPlace (sideChainFilterL, sideChain, numSamples);
+        // Only channel 0 of the side-chain copy is heard.
+        float* sideChain = nullptr;
 
-        compressor.setSideChain (sideChainOn);
+        if (sideChainOn)
+        {
+            sideChain = sideChainBuffer.getWritePointer (0);
+            filterInPlace (sideChainFilterL, sideChain, numSamples);
+        }
 
         if (os >= 1 && os <= 3)
         {
@@ -430,21 +468,33 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
             const auto channels = (size_t) juce::jmin (preparedChannels, buffer.getNumChannels());
 
             juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
-            juce::dsp::AudioBlock<float> sideChainBlock (sideChainBuffer);
             auto dryPart = dryBlock.getSubsetChannelBlock (0, channels);
             auto mainPart = block.getSubsetChannelBlock (0, channels);
 
-            dryOversamplers[k]->processSamplesUp (dryPart);
-            // Only channel 0 of the side-chain copy is heard, and the
-            // oversampler treats channels independently: leave the rest.
-            auto scUp = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, 1));
+            if (dryRestarts)
+                dryOversamplers[k]->reset();
+
+            if (dryHeard)
+                dryOversamplers[k]->processSamplesUp (dryPart);
+
+            if (sideChainOn)
+            {
+                if (sideChainRestarts)
+                    sideChainOversamplers[k]->reset();
+
+                juce::dsp::AudioBlock<float> sideChainBlock (sideChainBuffer);
+                sideChain = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, 1)).getChannelPointer (0);
+            }
+
             auto up = oversamplers[k]->processSamplesUp (mainPart);
 
             compressFrames (compressor, up.getChannelPointer (0), stereo ? up.getChannelPointer (1) : nullptr,
-                            scUp.getChannelPointer (0), (int) up.getNumSamples(), sideChainGain, transXOn);
+                            sideChain, (int) up.getNumSamples(), sideChainGain, transXOn);
 
             oversamplers[k]->processSamplesDown (mainPart);
-            dryOversamplers[k]->processSamplesDown (dryPart);
+
+            if (dryHeard)
+                dryOversamplers[k]->processSamplesDown (dryPart);
         }
         else
         {
@@ -452,25 +502,28 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
                             sideChain, numSamples, sideChainGain, transXOn);
         }
 
-        // Lift bells; the channels are independent, so each runs as a whole.
-        filterInPlace (liftFilterL, buffer.getWritePointer (0), numSamples);
-
-        if (stereo)
-            filterInPlace (liftFilterR, buffer.getWritePointer (1), numSamples);
+        // Lift bells, skipped while flat with empty memories: they would
+        // pass every sample unchanged.
+        if (! liftFilters.isTransparent())
+            liftFilters.process (buffer.getWritePointer (0), stereo ? buffer.getWritePointer (1) : nullptr, numSamples);
     }
 
     // Mix, then makeup over both parts
-    juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
-    dryGain.process (juce::dsp::ProcessContextReplacing<float> (dryBlock));
-    wetGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    applyGain (wetGain, block);
 
-    const auto mixSamples = juce::jmin (buffer.getNumSamples(), dryBuffer.getNumSamples());
-    const auto mixChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
+    if (dryHeard)
+    {
+        juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
+        applyGain (dryGain, dryBlock);
 
-    for (int channel = 0; channel < mixChannels; ++channel)
-        juce::FloatVectorOperations::add (buffer.getWritePointer (channel), dryBuffer.getReadPointer (channel), mixSamples);
+        const auto mixSamples = juce::jmin (buffer.getNumSamples(), dryBuffer.getNumSamples());
+        const auto mixChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
 
-    makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+        for (int channel = 0; channel < mixChannels; ++channel)
+            juce::FloatVectorOperations::add (buffer.getWritePointer (channel), dryBuffer.getReadPointer (channel), mixSamples);
+    }
+
+    applyGain (makeupGain, block);
 
     if (! allFinite (buffer) || compressor.hasNonFiniteState())
         recoverFromNonFiniteSamples (buffer);
@@ -494,8 +547,7 @@ void OrvidAudioProcessor::recoverFromNonFiniteSamples (juce::AudioBuffer<float>&
 
     compressor.clearNonFiniteState();
 
-    liftFilterL.reset();
-    liftFilterR.reset();
+    liftFilters.reset();
     sideChainFilterL.reset();
 
     for (auto* group : { &oversamplers, &sideChainOversamplers, &dryOversamplers })

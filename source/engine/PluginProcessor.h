@@ -9,6 +9,7 @@
 
 #include "PeakFollower.h"
 #include "PresetBox.h"
+#include "StereoBiquad.h"
 #include "Vca.h"
 
 //==============================================================================
@@ -79,7 +80,8 @@ public:
 
     juce::StringArray oversamplingChoices;
 
-    juce::dsp::IIR::Filter<float> liftFilterL, liftFilterR;
+    /** The Lift bells of both channels: one design, two memories. */
+    StereoBiquad liftFilters;
     juce::dsp::IIR::Filter<float> sideChainFilterL;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
@@ -130,6 +132,11 @@ private:
 
     int preparedBlockSize = 0;
     int preparedChannels = 0;
+
+    // Whether the dry path and the side chain ran in the last block; they are
+    // skipped while they cannot be heard.
+    bool dryPathRunning = false;
+    bool sideChainRunning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessor)
 };
