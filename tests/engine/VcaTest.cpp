@@ -118,9 +118,27 @@ TEST (Vca, RatioChangeGlidesOverAbout30ms)
 
 TEST (Vca, AutomaticReleaseTimeFollowsReductionAndCrestWithinLimits)
 {
+    // 1000 * reduction / (crest + 1) ms within 12 .. 2400 ms; a crest factor
+    // of c dB is a peak-to-mean power ratio of 10^(c / 10).
     struct Case { float reductionDb, crestDb, expectedMs; };
-    for (auto c : { Case { 6.0f, 10.0f, 545.4545f }, Case { 0.05f, 20.0f, 12.0f }, Case { 60.0f, 1.0f, 2400.0f } })
-        EXPECT_NEAR (Vca::automaticReleaseMs (c.reductionDb, c.crestDb), c.expectedMs, 0.01f);
+    const Case cases[] = { { 6.0f, 10.0f, 545.4545f }, { 0.05f, 20.0f, 12.0f }, { 60.0f, 1.0f, 2400.0f },
+                           { 3.0f, 3.0f, 750.0f }, { 1.0f, 30.0f, 32.258f } };
+
+    for (float rate : { 44100.0f, 48000.0f, 96000.0f, 384000.0f })
+    {
+        const auto release = QwCompEngine::Compressor::AutomaticRelease::at (rate);
+        for (const auto& c : cases)
+        {
+            const float adapted = release.next (c.reductionDb, release.exponentFor (std::pow (10.0f, c.crestDb / 10.0f), 1.0f), 0.5f);
+            EXPECT_NEAR (adapted, timeToCoefficient (c.expectedMs, rate), timeToCoefficient (c.expectedMs, rate) * 1.0e-5f)
+                << c.reductionDb << " dB, crest " << c.crestDb << " dB at " << rate;
+        }
+
+        // Nothing to adapt from: the coefficient stays.
+        EXPECT_EQ (release.next (0.0f, release.exponentFor (10.0f, 1.0f), 0.5f), 0.5f) << "no reduction";
+        EXPECT_EQ (release.next (6.0f, release.exponentFor (1.0f, 0.0f), 0.5f), 0.5f) << "no mean level";
+        EXPECT_EQ (release.next (6.0f, release.exponentFor (1.0f, 1.0f), 0.5f), 0.5f) << "a crest factor of 0 dB";
+    }
 }
 
 TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
