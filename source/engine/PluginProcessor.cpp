@@ -53,6 +53,12 @@ namespace
     constexpr float coreOutputGain = 1.12201846f; // +1 dB
     constexpr double gainRampSeconds = 0.02;
 
+    // How much input the side chain keeps while it is off: its slowest bell
+    // (30 Hz, Q 0.1) forgets all but 2e-4 of older input in that time. Its
+    // oversampler forgets much faster.
+    constexpr double sideChainHistorySeconds = 0.5;
+    constexpr int oversamplerReplaySamples = 2048;
+
     /** Compresses n frames in place, then saturates them when TRANS X is on;
         right is null for a mono processor. The side-chain samples are scaled
         in place: they are not needed afterwards. */
@@ -295,6 +301,9 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     dryBuffer.setSize (copyChannels, maximumBlockSize, false, false, true);
     sideChainBuffer.setSize (copyChannels, maximumBlockSize, false, false, true);
+    sideChainHistory.prepare ((int) (sideChainHistorySeconds * sampleRate));
+    dryPathRunning = false;
+    sideChainRunning = false;
 
     if (outputFollowerL == nullptr)
     {
@@ -310,6 +319,7 @@ void OrvidAudioProcessor::releaseResources()
 {
     liftFilters.reset();
     sideChainFilterL.reset();
+    sideChainHistory.clear();
 }
 
 void OrvidAudioProcessor::applyOversamplingIndex (int index)
@@ -421,6 +431,15 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
         makeupGain.setGainDecibels (makeupDb + (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f));
     }
 
+    // While it is off the side chain only keeps its input; coming on, it
+    // first catches up on it, with the bell as the last block left it.
+    if (! sideChainOn)
+        sideChainHistory.append (buffer.getReadPointer (0), numSamples);
+    else if (! sideChainRunning)
+        catchUpSideChain (os);
+
+    sideChainRunning = sideChainOn;
+
     const auto sideChainPosition = steppedPosition (knob8Value->load(), 5);
     const auto sideChainGain = sideChainSettingFor (sideChainPosition).sideChainGain;
     updateFilterCoefficients (sideChainPosition, knob9Value->load());
@@ -428,23 +447,17 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
     compressor.setThreshold (sideChainOn ? baseThresholdDb - sideChainThresholdOffsetDb : baseThresholdDb);
 
     // Dry and side-chain copies, both before the input gain, each taken only
-    // while it can be heard. A path that starts again runs from silence: the
-    // dry path behind the mix's own fade-in, the side chain behind the
-    // threshold's glide.
+    // while it can be heard. The dry path starts again from silence, behind
+    // the mix's own fade-in.
     const bool dryHeard = isHeard (dryGain);
     const bool dryRestarts = dryHeard && ! dryPathRunning;
-    const bool sideChainRestarts = sideChainOn && ! sideChainRunning;
     dryPathRunning = dryHeard;
-    sideChainRunning = sideChainOn;
 
     if (dryHeard)
         dryBuffer.makeCopyOf (buffer, true);
 
     if (sideChainOn)
         sideChainBuffer.makeCopyOf (buffer, true);
-
-    if (sideChainRestarts)
-        sideChainFilterL.reset();
 
     juce::dsp::AudioBlock<float> block (buffer);
     applyGain (inputGain, block);
@@ -479,9 +492,6 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 
             if (sideChainOn)
             {
-                if (sideChainRestarts)
-                    sideChainOversamplers[k]->reset();
-
                 juce::dsp::AudioBlock<float> sideChainBlock (sideChainBuffer);
                 sideChain = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, 1)).getChannelPointer (0);
             }
@@ -532,6 +542,45 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
     updateNeedle();
 }
 
+void OrvidAudioProcessor::catchUpSideChain (int os)
+{
+    // The side-chain bell remembers for up to half a second at its lowest
+    // setting, and the first reduction after switching on lasts as long as
+    // the release: replay the input the side chain missed through the bell
+    // (and the last part of it through its oversampler), so that it goes on
+    // as if it had run all along. What is older than the history is taken as
+    // silence.
+    auto* oversampler = os >= 1 && os <= 3 ? sideChainOversamplers[(size_t) os - 1].get() : nullptr;
+    const int replayed = sideChainHistory.size();
+    const int oversampledFrom = juce::jmax (0, replayed - oversamplerReplaySamples);
+
+    if (sideChainHistory.hasLostSamples())
+        sideChainFilterL.reset();
+
+    if (oversampler != nullptr && (sideChainHistory.hasLostSamples() || oversampledFrom > 0))
+        oversampler->reset();
+
+    sideChainBuffer.setSize (sideChainBuffer.getNumChannels(), preparedBlockSize, false, false, true);
+    auto* scratch = sideChainBuffer.getWritePointer (0);
+    int position = 0;
+
+    sideChainHistory.replay (preparedBlockSize, [&] (const float* slice, int length)
+    {
+        std::copy (slice, slice + length, scratch);
+        filterInPlace (sideChainFilterL, scratch, length);
+
+        if (const int skip = juce::jlimit (0, length, oversampledFrom - position); oversampler != nullptr && skip < length)
+        {
+            float* channels[] = { scratch + skip };
+            oversampler->processSamplesUp (juce::dsp::AudioBlock<float> (channels, 1, (size_t) (length - skip)));
+        }
+
+        position += length;
+    });
+
+    sideChainHistory.clear();
+}
+
 void OrvidAudioProcessor::recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer)
 {
     // Silence what cannot be played and clear every memory the bad samples
@@ -549,6 +598,7 @@ void OrvidAudioProcessor::recoverFromNonFiniteSamples (juce::AudioBuffer<float>&
 
     liftFilters.reset();
     sideChainFilterL.reset();
+    sideChainHistory.clear();
 
     for (auto* group : { &oversamplers, &sideChainOversamplers, &dryOversamplers })
         for (auto& oversampler : *group)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "InputHistory.h"
 #include "PeakFollower.h"
 #include "PresetBox.h"
 #include "StereoBiquad.h"
@@ -124,6 +125,10 @@ private:
         existing coefficient storage, so the audio thread never allocates. */
     void updateFilterCoefficients (int sideChainPosition, float liftGain);
 
+    /** Brings the side chain's bell and oversampler up to date when the side
+        chain comes on, from the input it missed while it was off. */
+    void catchUpSideChain (int oversamplingIndex);
+
     /** Brings back finite state after non-finite or overflowing samples. */
     void recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer);
 
@@ -137,6 +142,9 @@ private:
     // skipped while they cannot be heard.
     bool dryPathRunning = false;
     bool sideChainRunning = false;
+
+    // Channel 0 of the input while the side chain is off.
+    InputHistory sideChainHistory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessor)
 };
