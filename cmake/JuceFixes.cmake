@@ -4,7 +4,8 @@
 # tree instead of JUCE's own files (each patch says what it mends):
 #   VST3/juce_VST3_Wrapper.cpp  cmake/patches/vst3-private-data-size.patch
 #   LV2/juce_LV2_Client.cpp     cmake/patches/lv2-plain-scale-points.patch,
-#                               cmake/patches/lv2-turtle-metadata.patch
+#                               cmake/patches/lv2-turtle-metadata.patch,
+#                               cmake/patches/lv2-parameter-values.patch
 # The copy is made at configure time; JUCE's installed files stay untouched and
 # nothing of JUCE's is kept in the repository.
 
@@ -38,7 +39,8 @@ function (hexalon_patch_juce_plugin_client)
     set (patches
         vst3-private-data-size.patch
         lv2-plain-scale-points.patch
-        lv2-turtle-metadata.patch)
+        lv2-turtle-metadata.patch
+        lv2-parameter-values.patch)
 
     file (REMOVE_RECURSE "${staging}")
     file (MAKE_DIRECTORY "${patched}/VST3" "${patched}/LV2")

@@ -9,8 +9,8 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
-    lv2-dev lilv-utils sordi
+    xvfb xauth fonts-dejavu-core libxtst6
+    lv2-dev lilv-utils sordi liblilv-dev
 )
 
 missing=()

@@ -1,7 +1,37 @@
 #include "EditorSettings.h"
 
+#include <cmath>
+
 namespace palvane::license::EditorSettings
 {
+    namespace
+    {
+        juce::File& folderInUse()
+        {
+            static juce::File folder;
+            return folder;
+        }
+    } // namespace
+
+    double sizeRatio (const juce::PropertySet& settings)
+    {
+        const auto text = settings.getValue (sizeRatioKey).trim();
+
+        if (text.isEmpty())
+            return 1.0;
+
+        // The whole text must be the number: JUCE's reading alone takes
+        // "nan", and a number from the front of any text. Read as JUCE
+        // reads numbers, whatever the host's locale.
+        auto rest = text.getCharPointer();
+        const auto value = juce::CharacterFunctions::readDoubleValue (rest);
+
+        if (! rest.isEmpty() || ! std::isfinite (value))
+            return 1.0;
+
+        return value;
+    }
+
     juce::PropertiesFile::Options options()
     {
         juce::PropertiesFile::Options o;
@@ -17,12 +47,15 @@ namespace palvane::license::EditorSettings
         o.processLock = nullptr;
 
         // An absolute folder name replaces JUCE's base folders for both files.
-        auto folder = juce::SystemStats::getEnvironmentVariable (folderVariable, {});
-
-        if (juce::File::isAbsolutePath (folder))
-            o.folderName = folder;
+        if (folderInUse() != juce::File())
+            o.folderName = folderInUse().getFullPathName();
 
         return o;
+    }
+
+    void useFolder (const juce::File& absoluteFolder)
+    {
+        folderInUse() = absoluteFolder;
     }
 
     juce::PropertiesFile* settingsObject (juce::ApplicationProperties& properties)
@@ -32,3 +65,9 @@ namespace palvane::license::EditorSettings
         return properties.getCommonSettings (true);
     }
 } // namespace palvane::license::EditorSettings
+
+void hexalonUseSettingsFolder (const char* absolutePath)
+{
+    if (absolutePath != nullptr && juce::File::isAbsolutePath (absolutePath))
+        palvane::license::EditorSettings::useFolder (juce::File (absolutePath));
+}

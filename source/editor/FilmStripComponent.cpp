@@ -3,6 +3,9 @@
 FilmStripComponent::FilmStripComponent (const std::atomic<float>* source)
     : valueSource (source)
 {
+    // A display only: presses go to whatever lies beneath, so a press on a
+    // needle ends the bypass like any press on the window's free surface.
+    setInterceptsMouseClicks (false, false);
 }
 
 FilmStripComponent::~FilmStripComponent() = default;

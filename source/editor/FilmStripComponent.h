@@ -8,7 +8,7 @@
 //==============================================================================
 /** Shows one frame of a vertical film strip, picked by a value that another
     thread publishes (the gain-reduction needles read the processor's needle
-    position). The owner assigns the strip, the frame count and the opacity
+    position). It takes no mouse input. The owner assigns the strip, the frame count and the opacity
     directly, starts the timer and keeps the value alive.
 */
 class FilmStripComponent : public juce::Component,

@@ -14,6 +14,8 @@ namespace
 TopBarMeter::TopBarMeter (OrvidAudioProcessor& owner)
     : processor (&owner)
 {
+    // A display only: presses go through to the window beneath.
+    setInterceptsMouseClicks (false, false);
     startTimer (33);
 }
 
@@ -21,6 +23,10 @@ TopBarMeter::~TopBarMeter() = default;
 
 void TopBarMeter::timerCallback()
 {
+    // The processor keeps its levels while bypassed; the bars keep theirs.
+    if (processor->bypassed.load())
+        return;
+
     // Single words stored by the audio thread; a relaxed load may show a value
     // from the middle of a block, which is all a meter needs.
     const std::atomic<float>* sources[] { &processor->outputLevelL.value, &processor->outputLevelR.value };
@@ -29,10 +35,9 @@ void TopBarMeter::timerCallback()
     {
         auto n = sources[i]->load (std::memory_order_relaxed);
 
-        if (level[i] < n)
-            level[i] = n;
-        else
-            level[i] *= 0.85f;
+        // Held, falling smoothly: a steady level keeps the bar still, where
+        // a fall on every tick not above it made a steady tone flicker.
+        level[i] = juce::jmax (n, level[i] * 0.85f);
 
         if (n > peak[i])
         {

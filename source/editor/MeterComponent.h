@@ -6,9 +6,11 @@ class OrvidAudioProcessor;
 
 //==============================================================================
 /** The two-bar output meter of the top bar. It polls the processor's output
-    levels every 33 ms and gives them its own ballistics: instant rise, a 0.85
-    fall per tick, and peak markers that hold for 20 ticks and then fall by
-    0.97 per tick. Linear in amplitude: full width is 1.0.
+    levels every 33 ms and gives them its own ballistics: the bar shows the
+    larger of the level and 0.85 times what it showed (instant rise, smooth
+    fall), peak markers hold for 20 ticks and then fall by 0.97 per tick.
+    While the processor is bypassed it stands still. Linear in amplitude:
+    full width is 1.0. It takes no mouse input.
 */
 class TopBarMeter : public juce::Component,
                     public juce::Timer

@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "EditorSettings.h"
+#include "KnobSlider.h"
 #include "ParameterIDs.h"
 
 namespace palvane::license
@@ -30,7 +31,7 @@ namespace palvane::license
             for (size_t i = 0; i < 9; ++i)
             {
                 auto& slider = *sliders[i];
-                slider = std::make_unique<juce::Slider> ("Knob" + juce::String ((int) i + 1));
+                slider = std::make_unique<KnobSlider> ("Knob" + juce::String ((int) i + 1));
                 addAndMakeVisible (*slider);
                 slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
                 slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -47,7 +48,13 @@ namespace palvane::license
             addAndMakeVisible (*needle);
         }
 
+        // The preset browser; its open menu dims this window.
+        presetSelector = std::make_unique<ModernPresetSelectorWrapper> (audioProcessor.presetManager.get());
+        addAndMakeVisible (*presetSelector);
+        presetSelector->selector.parentEditor = this;
+
         addAndMakeVisible (heartButton);
+        presetSelector->onPresetChanged = [] {};
 
         for (auto* button : { &prevButton, &nextButton, &saveButton, &deleteButton })
         {
@@ -61,11 +68,32 @@ namespace palvane::license
             addAndMakeVisible (*button);
         }
 
+        aButton.onClick = [this] { history.switchToA(); };
+        bButton.onClick = [this] { history.switchToB(); };
+
         // Nothing to undo or redo in a fresh window.
+        undoButton.onClick = [this] { history.undo(); };
         undoButton.setEnabled (false);
         addAndMakeVisible (undoButton);
+        redoButton.onClick = [this] { history.redo(); };
         redoButton.setEnabled (false);
         addAndMakeVisible (redoButton);
+
+        history.onStacksChanged = [this]
+        {
+            undoButton.setEnabled (history.canUndo());
+            redoButton.setEnabled (history.canRedo());
+            undoButton.repaint();
+            redoButton.repaint();
+        };
+
+        // A knob's edit runs from the press (or wheel step, or double-click)
+        // to the release.
+        for (auto* knob : knobs())
+        {
+            knob->onDragStart = [this] { saveUndoState(); };
+            knob->onDragEnd = [this] { history.settle(); };
+        }
 
         addAndMakeVisible (logoButton);
         addAndMakeVisible (topBarMeter);
@@ -83,10 +111,12 @@ namespace palvane::license
                 button->stripImage = embeddedImage (data, size);
                 button->setToggleState (true, juce::dontSendNotification);
                 addAndMakeVisible (*button);
+                button->onClick = [this] { saveUndoState(); };
             }
         }
 
         oversamplingBox.addItemList (audioProcessor.oversamplingChoices, 1);
+        oversamplingBox.onChange = [this] { saveUndoState(); };
         addAndMakeVisible (oversamplingBox);
         oversamplingBox.setLookAndFeel (&ovxComboLookAndFeel);
 
@@ -97,8 +127,11 @@ namespace palvane::license
         bypassButton.onClick = [this] { toggleBypass(); };
         addAndMakeVisible (bypassButton);
 
-        // Attachments: each sets its control from the parameter at once.
+        // Attachments: each sets its control from the parameter at once. The
+        // switches and the box call saveUndoState as they follow; opening the
+        // window is no edit.
         {
+            StateHistory::ScopedRestore opening (history);
             auto& state = *audioProcessor.parameterState;
             std::unique_ptr<SliderAttachment>* attachments[] { &knob1Attachment, &knob2Attachment, &knob3Attachment,
                                                                &knob4Attachment, &knob5Attachment, &knob6Attachment,
@@ -117,24 +150,28 @@ namespace palvane::license
             oversamplingAttachment = std::make_unique<ComboBoxAttachment> (state, ParameterIDs::oversampling, oversamplingBox);
         }
 
+        // LIFT's value is a gain factor; its bubble reads in decibels like its scale.
+        inputPopup = std::make_unique<SliderPopupAttachment> (*knob2Slider, *this, " dB", 2, false);
+        thresholdPopup = std::make_unique<SliderPopupAttachment> (*knob3Slider, *this, " dB", 2, true);
+        makeupPopup = std::make_unique<SliderPopupAttachment> (*knob7Slider, *this, " dB", 2, false);
+        liftPopup = std::make_unique<SliderPopupAttachment> (*knob9Slider, *this, " dB", 2, false, true);
+
         appProperties.setStorageParameters (EditorSettings::options());
 
-        auto* sizeLimits = getConstrainer();
-        sizeLimits->setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
-        sizeLimits->setSizeLimits (baseWidth / 2, baseHeight / 2, baseWidth * 3 / 2, baseHeight * 3 / 2);
+        setConstrainer (&hostSizes);
 
         auto ratio = 1.0;
 
         if (auto* settings = EditorSettings::settingsObject (appProperties))
-            ratio = settings->getDoubleValue (EditorSettings::sizeRatioKey, 1.0);
+            ratio = EditorSettings::sizeRatio (*settings);
 
-        setResizable (true, true);
+        setResizable (true, false);
+        cornerResizer.setAlwaysOnTop (true);
+        addAndMakeVisible (cornerResizer);
 
-        // A hand-edited or foreign value (text reads as 0) opens at the base size.
-        if (ratio > maximumRatio || ratio < minimumRatio)
-            ratio = 1.0;
-
-        setSize ((int) (baseWidth * ratio), (int) (baseHeight * ratio));
+        // A hand-edited or foreign value opens at the base size.
+        const auto width = WindowSizeConstrainer::widthForRatio (ratio);
+        setSize (width, WindowSizeConstrainer::heightFor (width));
 
         // The help line: its font keeps the same size at every window size,
         // and presses go through it to whatever lies beneath.
@@ -144,20 +181,28 @@ namespace palvane::license
         tooltipLabel.setInterceptsMouseClicks (false, false);
         addAndMakeVisible (tooltipLabel);
 
+        setUpHelpLine();
+
         isConstructed = true;
     }
 
     OrvidAudioProcessorEditor::~OrvidAudioProcessorEditor()
     {
-        // The look-and-feel objects are members too; no control may point at
-        // one while the members go, whatever their order.
+        // The look-and-feel objects and the history are members too; no
+        // control may point at one while the members go, whatever their
+        // order. (A knob held as the window closes ends its drag as it goes.)
         for (auto* knob : knobs())
+        {
             knob->setLookAndFeel (nullptr);
+            knob->onDragStart = nullptr;
+            knob->onDragEnd = nullptr;
+        }
 
         for (juce::Component* c : { (juce::Component*) &oversamplingBox, (juce::Component*) &prevButton,
                                     (juce::Component*) &nextButton, (juce::Component*) &saveButton,
                                     (juce::Component*) &deleteButton, (juce::Component*) &aButton,
-                                    (juce::Component*) &bButton, (juce::Component*) &bypassButton })
+                                    (juce::Component*) &bButton, (juce::Component*) &bypassButton,
+                                    (juce::Component*) &infoButton })
             c->setLookAndFeel (nullptr);
     }
 
@@ -167,14 +212,30 @@ namespace palvane::license
                  knob6Slider.get(), knob7Slider.get(), knob8Slider.get(), knob9Slider.get() };
     }
 
+    void OrvidAudioProcessorEditor::saveUndoState()
+    {
+        history.saveUndoState();
+    }
+
     //==============================================================================
     void OrvidAudioProcessorEditor::resized()
     {
+        // Hosts may set any size (the VST3 wrapper does, unconstrained): the
+        // window takes the largest allowed size inside it, and lays out then.
+        const auto allowed = WindowSizeConstrainer::fittedInside (getWidth(), getHeight());
+
+        if (allowed.getWidth() != getWidth() || allowed.getHeight() != getHeight())
+        {
+            setSize (allowed.getWidth(), allowed.getHeight());
+            return;
+        }
+
         auto s = (float) getWidth() / (float) baseWidth;
 
-        if (isConstructed && s >= (float) minimumRatio && s <= (float) maximumRatio)
+        // Stored exactly, so the next window opens at this width to the pixel.
+        if (isConstructed)
             if (auto* settings = EditorSettings::settingsObject (appProperties))
-                settings->setValue (EditorSettings::sizeRatioKey, juce::var ((double) s));
+                settings->setValue (EditorSettings::sizeRatioKey, juce::var ((double) getWidth() / (double) baseWidth));
 
         auto scale = juce::AffineTransform::scale (s);
         auto place = [&scale] (juce::Component& c, int x, int y, int w, int h)
@@ -188,6 +249,7 @@ namespace palvane::license
         place (undoButton, 166, 24, 28, 28);
         place (redoButton, 198, 24, 28, 28);
         place (heartButton, 244, 22, 34, 32);
+        place (*presetSelector, 296, 24, 200, 28);
         place (prevButton, 514, 24, 28, 28);
         place (nextButton, 546, 24, 28, 28);
         place (saveButton, 578, 24, 28, 28);
@@ -206,9 +268,12 @@ namespace palvane::license
         place (*knob9Slider, 756, 182, 60, 60);
         place (autoGainButton, 424, 170, 74, 52);
         place (sideChainButton, 713, 140, 62, 31);
-        place (transXButton, 82, 296, 52, 58);
+        // Only where its picture is: taller, it would take presses meant
+        // for the top of the MIX knob below it.
+        place (transXButton, 82, 296, 52, 28);
         place (needleMeter1, 261, 162, 130, 56);
         place (needleMeter2, 494, 162, 130, 56);
+        place (infoButton, 80, 470, 24, 24);
 
         // The help line is placed in window pixels, unscaled, so its text
         // stays readable at every size.
@@ -216,6 +281,8 @@ namespace palvane::license
         tooltipLabel.setFont (juce::Font (14.0f, juce::Font::plain));
 
         place (bypassButton, 700, 470, 120, 24);
+
+        cornerResizer.setBounds (getWidth() - 18, getHeight() - 18, 18, 18);
     }
 
     //==============================================================================

@@ -9,10 +9,16 @@
 #include "ButtonLookAndFeels.h"
 #include "ComboAlertLookAndFeels.h"
 #include "FilmStripComponent.h"
+#include "HelpLine.h"
 #include "IconButtons.h"
+#include "InfoButtonLookAndFeel.h"
 #include "KnobLookAndFeels.h"
 #include "MeterComponent.h"
 #include "PluginProcessor.h"
+#include "PresetSelectorWrapper.h"
+#include "SliderPopupAttachment.h"
+#include "StateHistory.h"
+#include "WindowSizeConstrainer.h"
 
 namespace palvane::license
 {
@@ -39,15 +45,36 @@ namespace palvane::license
 
         static constexpr int baseWidth = 900;
         static constexpr int baseHeight = 506;
-        static constexpr double minimumRatio = 0.5;
-        static constexpr double maximumRatio = 1.5;
 
         /** The nine knobs in parameter order, knob1Slider first. */
         std::array<juce::Slider*, 9> knobs() const;
 
+        /** Records an undo point: the knobs' drag starts, the switches, the
+            oversampling box and the preset steps call it. */
+        void saveUndoState();
+
+        /** Shows a control's help text in the help line, or the status line
+            for an empty text. */
+        void updateTooltip (const juce::String& text);
+
+        /** Feeds the help line from one control's mouse entries and exits. */
+        class TooltipMouseListener : public juce::MouseListener
+        {
+        public:
+            TooltipMouseListener (OrvidAudioProcessorEditor* editor, const juce::String& helpText);
+            ~TooltipMouseListener() override;
+
+            void mouseEnter (const juce::MouseEvent&) override;
+            void mouseExit (const juce::MouseEvent&) override;
+
+            OrvidAudioProcessorEditor* editor;
+            juce::String helpText;
+        };
+
         //==============================================================================
         juce::Image backgroundImage;
         OrvidAudioProcessor& audioProcessor;
+        std::unique_ptr<ModernPresetSelectorWrapper> presetSelector;
 
         HeartFavButton heartButton;
 
@@ -87,6 +114,9 @@ namespace palvane::license
         std::unique_ptr<ButtonAttachment> autoGainAttachment, sideChainAttachment, transXAttachment;
         std::unique_ptr<ComboBoxAttachment> oversamplingAttachment;
 
+        /** Value bubbles of INPUT, THRESHOLD, MAKEUP and LIFT; they go before the knobs. */
+        std::unique_ptr<SliderPopupAttachment> inputPopup, thresholdPopup, makeupPopup, liftPopup;
+
         FilmStripComponent needleMeter1 { &audioProcessor.needleValue };
         FilmStripComponent needleMeter2 { &audioProcessor.needleValue };
 
@@ -99,6 +129,9 @@ namespace palvane::license
         UndoIconButton undoButton;
         RedoIconButton redoButton;
 
+        /** Undo, redo and the A/B slots. */
+        StateHistory history { audioProcessor };
+
         juce::TextButton bypassButton;
         BypassButtonLookAndFeel bypassLookAndFeel;
 
@@ -107,14 +140,26 @@ namespace palvane::license
         bool bypassOverlay = audioProcessor.bypassed.load();
 
         juce::Label tooltipLabel;
+        juce::TextButton infoButton;
+        HelpLine helpLine { tooltipLabel, audioProcessor };
+        InfoButtonLookAndFeel infoLookAndFeel;
+        juce::OwnedArray<TooltipMouseListener> helpListeners;
 
         /** False while the constructor runs, so its own setSize stores no size. */
         bool isConstructed = false;
+
+        /** A host's offer of a size gets the largest allowed size inside it;
+            the corner resizer, which has its own rule, follows the drag. */
+        WindowSizeConstrainer hostSizes { WindowSizeConstrainer::Rule::fitInside };
+        WindowSizeConstrainer dragSizes { WindowSizeConstrainer::Rule::followDrag };
+        juce::ResizableCornerComponent cornerResizer { this, &dragSizes };
 
         juce::ApplicationProperties appProperties;
 
     private:
         void toggleBypass();
+        void setUpHelpLine();
+        void infoButtonClicked();
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessorEditor)
     };

@@ -23,4 +23,9 @@ namespace StateIDs
     inline constexpr const char* treeType = "Hexalon";
     inline constexpr const char* currentPreset = "Current_Selected_Preset";
     inline constexpr const char* presetModified = "Preset_Has_Been_Modified";
+
+    // The parameter state's own names for the child of each parameter.
+    inline constexpr const char* parameterType = "PARAM";
+    inline constexpr const char* parameterId = "id";
+    inline constexpr const char* parameterValue = "value";
 } // namespace StateIDs

@@ -158,6 +158,9 @@ OrvidAudioProcessor::OrvidAudioProcessor()
     knob8Value = state.getRawParameterValue (ParameterIDs::sideChainFilter);
     knob3Value = state.getRawParameterValue (ParameterIDs::threshold);
     knob9Value = state.getRawParameterValue (ParameterIDs::lift);
+
+    // The defaults are the first finite values.
+    readRawParameterValues();
 }
 
 OrvidAudioProcessor::~OrvidAudioProcessor() = default;
@@ -224,9 +227,7 @@ void OrvidAudioProcessor::changeProgramName (int, const juce::String&) {}
 //==============================================================================
 void OrvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // A locked copy: the message thread may be writing parameter values into
-    // the live tree while the host asks for the state on another thread.
-    StateBlob::write (parameterState->copyState(), destData);
+    StateBlob::write (copyWholeState(), destData);
 }
 
 void OrvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -237,7 +238,70 @@ void OrvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     auto tree = StateBlob::read (data, (size_t) sizeInBytes);
 
     if (tree.isValid())
-        parameterState->replaceState (tree);
+        replaceWholeState (tree);
+}
+
+juce::ValueTree OrvidAudioProcessor::copyWholeState()
+{
+    // The parameter state copies under its lock: the message thread may be
+    // writing parameter values into the live tree, or replacing it.
+    auto copy = parameterState->copyState();
+    completeParameterChildren (copy);
+    return copy;
+}
+
+void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
+{
+    // Everything is prepared on a copy; the live tree changes in one step
+    // under the parameter state's lock, which its copies take as well.
+    auto complete = newState.createCopy();
+    completeParameterChildren (complete);
+    parameterState->replaceState (complete);
+}
+
+void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)
+{
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr)
+            continue;
+
+        const auto& id = ranged->paramID;
+        bool found = false;
+
+        for (auto child : tree)
+        {
+            if (! (child.hasType (StateIDs::parameterType) && child[StateIDs::parameterId].toString() == id))
+                continue;
+
+            found = true;
+            const auto* stored = child.getPropertyPointer (StateIDs::parameterValue);
+            const auto value = stored != nullptr ? (double) *stored : std::numeric_limits<double>::quiet_NaN();
+
+            // A value already legal stays exactly as it was written.
+            if (const auto legal = legalValueOf (*ranged, value); stored == nullptr || legal != value)
+                child.setProperty (StateIDs::parameterValue, legal, nullptr);
+        }
+
+        if (! found)
+        {
+            juce::ValueTree child (StateIDs::parameterType);
+            child.setProperty (StateIDs::parameterId, id, nullptr);
+            child.setProperty (StateIDs::parameterValue, legalValueOf (*ranged, parameterState->getRawParameterValue (id)->load()), nullptr);
+            tree.appendChild (child, nullptr);
+        }
+    }
+}
+
+double OrvidAudioProcessor::legalValueOf (const juce::RangedAudioParameter& parameter, double value)
+{
+    if (std::isnan (value))
+        return parameter.convertFrom0to1 (parameter.getDefaultValue());
+
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit ((double) range.start, (double) range.end, value);
 }
 
 bool OrvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -254,7 +318,12 @@ bool OrvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     maximumBlockSize = juce::jmax (1, maximumBlockSize);
-    const auto os = (int) osValue->load();
+
+    // The rate given here counts: a wrapper may call this before it sets the
+    // rate that getSampleRate() reports.
+    preparedSampleRate = sampleRate;
+    const auto raw = readRawParameterValues();
+    const auto os = (int) raw.oversampling;
     lastOversamplingIndex = os;
 
     preparedChannels = juce::jmax (1, getTotalNumOutputChannels());
@@ -274,12 +343,21 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     preparedBlockSize = maximumBlockSize;
 
+    // Bypassed audio is delayed by the reported latency, at most the longest
+    // of the oversamplers'.
+    int longestLatency = 0;
+
+    for (auto& oversampler : oversamplers)
+        longestLatency = juce::jmax (longestLatency, (int) oversampler->getLatencyInSamples());
+
+    bypassDelay.prepare (copyChannels, longestLatency);
+
     if (os >= 0 && os <= 3)
         applyOversamplingIndex (os);
 
     // Bell coefficients now, so that the filters size their state here rather
     // than on the audio thread.
-    updateFilterCoefficients (steppedPosition (knob8Value->load(), 5), knob9Value->load());
+    updateFilterCoefficients (steppedPosition (raw.sideChainFilter, 5), raw.lift);
 
     liftFilters.reset();
 
@@ -315,11 +393,41 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     outputFollowerR->prepare ((float) sampleRate);
 }
 
+OrvidAudioProcessor::RawParameterValues OrvidAudioProcessor::readRawParameterValues() noexcept
+{
+    // A host may automate NaN. It must not reach the compressor's glides or
+    // gain stages, and a NaN cast to an int is undefined.
+    auto keepFinite = [] (const std::atomic<float>* raw, float& lastFinite)
+    {
+        if (const auto value = raw->load(); std::isfinite (value))
+            lastFinite = value;
+    };
+
+    auto& v = lastFiniteValues;
+    keepFinite (knob1Value, v.mix);
+    keepFinite (knob2Value, v.input);
+    keepFinite (knob3Value, v.threshold);
+    keepFinite (knob4Value, v.ratio);
+    keepFinite (knob5Value, v.attack);
+    keepFinite (knob6Value, v.release);
+    keepFinite (knob7Value, v.makeup);
+    keepFinite (knob8Value, v.sideChainFilter);
+    keepFinite (knob9Value, v.lift);
+    keepFinite (osValue, v.oversampling);
+    keepFinite (autoGainValue, v.autoGain);
+    keepFinite (sideChainValue, v.sideChain);
+    keepFinite (transXValue, v.transX);
+    return v;
+}
+
 void OrvidAudioProcessor::releaseResources()
 {
     liftFilters.reset();
     sideChainFilterL.reset();
     sideChainHistory.clear();
+
+    // No audio, no reduction: the needles show rest until audio runs again.
+    needleValue.store (needlePositionFor (0.0f));
 }
 
 void OrvidAudioProcessor::applyOversamplingIndex (int index)
@@ -331,14 +439,14 @@ void OrvidAudioProcessor::applyOversamplingIndex (int index)
     const auto latency = index == 0 ? 0 : (int) oversamplers[(size_t) index - 1]->getLatencyInSamples();
 
     setLatencySamples (latency);
-    compressor.init ((float) (getSampleRate() * factor));
+    compressor.init ((float) (preparedSampleRate * factor));
 }
 
 void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float liftGain)
 {
     using Peak = juce::dsp::IIR::ArrayCoefficients<float>;
     const auto& setting = sideChainSettingFor (sideChainPosition);
-    const auto rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const auto rate = preparedSampleRate > 0.0 ? preparedSampleRate : 44100.0;
 
     *sideChainFilterL.coefficients = Peak::makePeakFilter (rate, setting.sideChainFrequency, setting.sideChainQ, sideChainBellGain);
     liftFilters.setCoefficients (Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain));
@@ -348,20 +456,19 @@ void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float
 void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-
-    const auto numInputs = getTotalNumInputChannels();
-    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-
-    for (auto channel = numInputs; channel < numOutputs; ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    clearUnusedOutputChannels (buffer);
 
     if (bypassed.load())
+    {
+        bypassDelay.process (buffer, getLatencySamples());
         return;
+    }
 
     // Never prepared: nothing is sized for audio yet, so leave it as it came.
     if (preparedBlockSize == 0)
         return;
 
+    bypassDelay.remember (buffer);
     const auto numSamples = buffer.getNumSamples();
 
     if (numSamples <= preparedBlockSize)
@@ -379,13 +486,30 @@ void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     }
 }
 
+void OrvidAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    clearUnusedOutputChannels (buffer);
+    bypassDelay.process (buffer, getLatencySamples());
+}
+
+void OrvidAudioProcessor::clearUnusedOutputChannels (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (auto channel = numInputs; channel < numOutputs; ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
 void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 {
     const auto numSamples = buffer.getNumSamples();
     const bool stereo = getTotalNumOutputChannels() > 1 && buffer.getNumChannels() > 1;
 
+    const auto raw = readRawParameterValues();
+
     // Oversampling choice
-    const auto os = (int) osValue->load();
+    const auto os = (int) raw.oversampling;
 
     if (os != lastOversamplingIndex)
     {
@@ -393,43 +517,46 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
         lastOversamplingIndex = os;
     }
 
-    const bool autoGainOn = autoGainValue->load() != 0.0f;
-    const bool sideChainOn = sideChainValue->load() != 0.0f;
-    const bool transXOn = transXValue->load() != 0.0f;
+    const bool autoGainOn = raw.autoGain != 0.0f;
+    const bool sideChainOn = raw.sideChain != 0.0f;
+    const bool transXOn = raw.transX != 0.0f;
 
     // Mix and input stages
-    const auto mix = knob1Value->load();
+    const auto mix = raw.mix;
     dryGain.setGainLinear (mix / 100.0f);
     wetGain.setGainLinear (1.0f - mix / 100.0f);
 
-    const auto inputDb = knob2Value->load();
+    const auto inputDb = raw.input;
     inputGain.setGainDecibels (inputDb);
 
-    const auto baseThresholdDb = -knob3Value->load() - inputDb;
+    const auto baseThresholdDb = -raw.threshold - inputDb;
 
-    const auto ratioRaw = knob4Value->load();
+    const auto ratioRaw = raw.ratio;
 
     if (const auto position = steppedPosition (ratioRaw, 4); position > 0)
         compressor.setRatio (ratioTable[position - 1]);
 
-    if (const auto position = steppedPosition (knob5Value->load(), 6); position > 0)
+    if (const auto position = steppedPosition (raw.attack, 6); position > 0)
         compressor.setAttack (attackTableMs[position - 1]);
 
-    if (const auto position = steppedPosition (knob6Value->load(), 6); position == 6)
+    if (const auto position = steppedPosition (raw.release, 6); position == 6)
         compressor.setAutoRelease();
     else if (position > 0)
         compressor.setRelease (releaseTableMs[position - 1]);
 
-    const auto makeupDb = knob7Value->load();
-    makeupGain.setGainDecibels (makeupDb);
+    // One target per block: setting a passing one first would restart the
+    // ramp every block, so that its length hung on the block size.
+    auto makeupDb = raw.makeup;
 
     if (autoGainOn)
     {
         const auto truncated = (int) ratioRaw;
         const auto index = truncated <= 0 ? 0 : juce::jmin (truncated, 4) - 1;
         const auto ratio = ratioTable[index];
-        makeupGain.setGainDecibels (makeupDb + (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f));
+        makeupDb += (1.0f - 1.0f / ratio) * baseThresholdDb * (-0.1f);
     }
+
+    makeupGain.setGainDecibels (makeupDb);
 
     // While it is off the side chain only keeps its input; coming on, it
     // first catches up on it, with the bell as the last block left it.
@@ -440,9 +567,9 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 
     sideChainRunning = sideChainOn;
 
-    const auto sideChainPosition = steppedPosition (knob8Value->load(), 5);
+    const auto sideChainPosition = steppedPosition (raw.sideChainFilter, 5);
     const auto sideChainGain = sideChainSettingFor (sideChainPosition).sideChainGain;
-    updateFilterCoefficients (sideChainPosition, knob9Value->load());
+    updateFilterCoefficients (sideChainPosition, raw.lift);
 
     compressor.setThreshold (sideChainOn ? baseThresholdDb - sideChainThresholdOffsetDb : baseThresholdDb);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "InputHistory.h"
+#include "BypassDelay.h"
 #include "PeakFollower.h"
 #include "PresetBox.h"
 #include "StereoBiquad.h"
@@ -41,6 +42,11 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
 
+    /** A host's own bypass, treated like BYPASS in the window: the audio is
+        delayed by the reported latency and nothing else changes. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -65,6 +71,25 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    //==============================================================================
+    /** A copy of the whole state: the parameters and the preset properties,
+        every parameter value finite and within its range. It is taken under
+        the lock that replaceWholeState holds. Host state and preset files
+        store this. */
+    juce::ValueTree copyWholeState();
+
+    /** Replaces the whole state with the tree, under the lock that
+        copyWholeState holds, so that a host saving its project on another
+        thread never sees a state half replaced.
+
+        Every parameter takes the value of its "PARAM" child; a child without
+        a value, or with NaN, gives the default, a value outside the range
+        (an infinity too) the nearer end, and a parameter without a child
+        keeps its value. Host restore, preset load and the editor's undo and
+        A/B all come through here.
+    */
+    void replaceWholeState (const juce::ValueTree& newState);
+
     /** Where the gain-reduction needle settles (0 to 1) for a steady gain
         change in dB (0 or negative). */
     static float needlePositionFor (float gainChangeDb);
@@ -73,7 +98,9 @@ public:
     juce::AudioProcessorValueTreeState::ParameterLayout generateLayout();
 
     //==============================================================================
-    std::atomic<float> needleValue { 0.0f };
+    /** Starts, and after releaseResources starts again, at rest (no
+        reduction): 0 would be the far end of the needle's scale. */
+    std::atomic<float> needleValue { needlePositionFor (0.0f) };
     std::atomic<bool> bypassed { false };
     Level outputLevelL, outputLevelR;
 
@@ -115,6 +142,9 @@ public:
     std::atomic<float>* transXValue = nullptr;
 
 private:
+    /** Clears the output channels that have no input channel. */
+    void clearUnusedOutputChannels (juce::AudioBuffer<float>& buffer) noexcept;
+
     /** Runs the whole chain on a block no longer than the prepared size. */
     void processChunk (juce::AudioBuffer<float>& buffer);
 
@@ -129,12 +159,39 @@ private:
         chain comes on, from the input it missed while it was off. */
     void catchUpSideChain (int oversamplingIndex);
 
+    /** The raw parameter values as the audio path uses them, each in its
+        own range; switches are 0 for off. */
+    struct RawParameterValues
+    {
+        float mix = 0.0f, input = 0.0f, threshold = 0.0f, ratio = 0.0f, attack = 0.0f, release = 0.0f,
+              makeup = 0.0f, sideChainFilter = 0.0f, lift = 0.0f, oversampling = 0.0f,
+              autoGain = 0.0f, sideChain = 0.0f, transX = 0.0f;
+    };
+
+    /** Reads the thirteen raw values once; a value that is not finite is
+        ignored and the last finite one read from that parameter kept. */
+    RawParameterValues readRawParameterValues() noexcept;
+
+    /** Gives every parameter a "PARAM" child holding a legal value: a child
+        without a value or with NaN gets the default, a value outside the
+        range (an infinity too) the nearer end, a missing child the
+        parameter's current value. The parameter state would otherwise attach
+        a parameter to a child without a value, so that saves lose it. */
+    void completeParameterChildren (juce::ValueTree& tree);
+
+    /** The value a parameter takes for a stored value: NaN gives the
+        default, anything else is limited to the range. */
+    static double legalValueOf (const juce::RangedAudioParameter& parameter, double value);
+
     /** Brings back finite state after non-finite or overflowing samples. */
     void recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer);
 
     void publishOutputLevels (const juce::AudioBuffer<float>& buffer);
     void updateNeedle();
 
+    RawParameterValues lastFiniteValues;
+    BypassDelay bypassDelay;
+    double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;
 

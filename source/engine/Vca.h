@@ -142,7 +142,8 @@ public:
     Vca& operator= (const Vca&) = delete;
 
     /** Re-derives the time constants for a new rate and clears the crest
-        envelopes; the reduction and the smoothed values carry on. */
+        envelopes (an automatic release starts again from 100 ms); the
+        reduction and the smoothed values carry on. */
     virtual void init (float sampleRateHz)
     {
         auto& s = *state;
@@ -153,6 +154,11 @@ public:
         s.crestCoefficient = crestCoefficientFor (sampleRateHz);
         s.peakSquared = 0.0f;
         s.meanSquared = 0.0f;
+
+        // An adapted release belongs to the old rate; it starts again with
+        // the crest envelopes.
+        if (s.autoRelease)
+            restartAutoRelease (s);
     }
 
     /** Processes one sample; the detector hears |sample| unless side chain is on. */
@@ -218,11 +224,15 @@ public:
         state->releaseCoefficient = timeToCoefficient (releaseMs, state->sampleRate);
     }
 
-    /** Automatic release, adapting from 100 ms within each block. */
+    /** Automatic release. Switching it on starts the adaptation from 100 ms;
+        while it stays on, the adapted release carries on from call to call,
+        so the result does not depend on how the audio is cut into blocks. */
     void setAutoRelease() noexcept
     {
+        if (! state->autoRelease)
+            restartAutoRelease (*state);
+
         state->autoRelease = true;
-        state->releaseCoefficient = timeToCoefficient (100.0f, state->sampleRate);
     }
 
     /** Target output gain of the core as a linear factor; glides over 20 ms. */
@@ -231,18 +241,21 @@ public:
     /** Gain change of the last processed frame: 0 or negative dB. */
     float getGainChangeDb() const noexcept { return state->gainChangeDb; }
 
-    /** True when overflowing or non-finite samples have left a memory of the
-        core infinite or NaN. */
+    /** True when overflowing or non-finite samples or settings have left a
+        memory of the core infinite or NaN: a signal memory, a coefficient or
+        one of the glides. */
     bool hasNonFiniteState() const noexcept
     {
         const auto& s = *state;
-        return ! (std::isfinite (s.gainReductionDb) && std::isfinite (s.peakSquared)
-                  && std::isfinite (s.meanSquared) && std::isfinite (s.powerSmoother.current)
-                  && std::isfinite (s.powerSmoother.previous) && std::isfinite (s.releaseCoefficient));
+        return ! (std::isfinite (s.gainReductionDb) && std::isfinite (s.gainChangeDb)
+                  && std::isfinite (s.peakSquared) && std::isfinite (s.meanSquared)
+                  && std::isfinite (s.attackCoefficient) && std::isfinite (s.releaseCoefficient)
+                  && isFinite (s.powerSmoother) && hasFiniteGlides (s));
     }
 
-    /** Returns the signal memories to silence when they are no longer finite;
-        settings and finite values are kept. */
+    /** Returns the signal memories to silence when they are no longer finite,
+        and every glide to a finite value; settings and finite values are
+        kept. */
     void clearNonFiniteState() noexcept
     {
         if (! hasNonFiniteState())
@@ -255,9 +268,19 @@ public:
         s.meanSquared = 0.0f;
         s.powerSmoother = { 0.0f, 0.0f, 1.0f, 0.0f };
 
+        if (! std::isfinite (s.attackCoefficient))
+            s.attackCoefficient = 1.0f;
+
         if (! std::isfinite (s.releaseCoefficient))
             s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
+
+        recoverGlides (s);
     }
+
+    /** 10^(-96 / 20) as single precision computes it, the amplitude of the
+        default level floor: a constant, so the audio thread never runs a
+        first-use initialisation. */
+    static constexpr float defaultFloorAmplitude = 1.58489256e-5f;
 
     /** Read access for tests and displays. */
     const VcaState& getState() const noexcept { return *state; }
@@ -475,8 +498,41 @@ private:
     static float floorAmplitude (float floorDb) noexcept
     {
         // The floor is always -96 dB in practice: spare the per-sample power.
-        static const float defaultFloor = std::pow (10.0f, -96.0f / 20.0f);
-        return floorDb == -96.0f ? defaultFloor : std::pow (10.0f, floorDb / 20.0f);
+        return floorDb == -96.0f ? defaultFloorAmplitude : std::pow (10.0f, floorDb / 20.0f);
+    }
+
+    static bool isFinite (const StallSnapSmoother& smoother) noexcept
+    {
+        return std::isfinite (smoother.target) && std::isfinite (smoother.current) && std::isfinite (smoother.previous);
+    }
+
+    static bool hasFiniteGlides (const VcaState& s) noexcept
+    {
+        return isFinite (s.ratioSmoother) && isFinite (s.thresholdSmoother) && isFinite (s.outputGainSmoother);
+    }
+
+    /** Once a glide has gone non-finite it can never glide back: a non-finite
+        target becomes the start value, and the glide lands on its target. */
+    static void recoverGlide (StallSnapSmoother& glide, float startValue) noexcept
+    {
+        if (! std::isfinite (glide.target))
+            glide.target = startValue;
+
+        if (! isFinite (glide))
+            glide.current = glide.previous = glide.target;
+    }
+
+    /** Falls back on the values the core starts with. */
+    static void recoverGlides (VcaState& s) noexcept
+    {
+        recoverGlide (s.ratioSmoother, 2.0f);
+        recoverGlide (s.thresholdSmoother, 0.0f);
+        recoverGlide (s.outputGainSmoother, 1.0f);
+    }
+
+    static void restartAutoRelease (VcaState& s) noexcept
+    {
+        s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
     }
 
     /** A smoother resting on its target: every further step leaves it there. */

@@ -3,21 +3,24 @@
 #include "ParameterIDs.h"
 #include "PluginProcessor.h"
 #include "PresetFiles.h"
-#include "StateBlob.h"
+#include "PresetReader.h"
 
 namespace
 {
-    /** The lines of a favourites file, trimmed, blank ones left out; false
-        when the file cannot be opened. */
+    /** Replaces the entries with the lines of a favourites file, trimmed,
+        blank ones left out. A missing file leaves the entries as they are;
+        so does something there that cannot be read as a favourites file,
+        and the result is then false. */
     bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries)
     {
-        juce::FileInputStream input (file);
+        juce::MemoryBlock bytes;
+        const auto result = PresetFiles::readFile (file, bytes);
 
-        if (! input.openedOk())
-            return false;
+        if (result != PresetFiles::ReadResult::read)
+            return result == PresetFiles::ReadResult::missing;
 
         juce::StringArray lines;
-        lines.addLines (input.readEntireStreamAsString());
+        lines.addLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
 
         entries.clearQuick();
 
@@ -27,11 +30,6 @@ namespace
 
         return true;
     }
-
-    // The parameter state's own names for its children.
-    const juce::Identifier parameterType { "PARAM" };
-    const juce::Identifier parameterIdProperty { "id" };
-    const juce::Identifier parameterValueProperty { "value" };
 } // namespace
 
 //==============================================================================
@@ -45,10 +43,7 @@ FavoritesManager::FavoritesManager (const juce::File& presetFolder)
 juce::StringArray FavoritesManager::readEntries (const juce::File& file)
 {
     juce::StringArray entries;
-
-    if (file.existsAsFile())
-        readFavoriteEntries (file, entries);
-
+    readFavoriteEntries (file, entries);
     return entries;
 }
 
@@ -62,23 +57,24 @@ bool FavoritesManager::isFavorite (const juce::File& presetFile) const
     return relativePaths.contains (relativePathOf (presetFile));
 }
 
-void FavoritesManager::toggleFavorite (const juce::File& presetFile)
+bool FavoritesManager::toggleFavorite (const juce::File& presetFile)
 {
     const auto entry = relativePathOf (presetFile);
 
     // What the user saw decides between adding and removing; the file decides
-    // what the rest of the list is.
+    // what the rest of the list is. A file that is there but cannot be read
+    // may hold entries this instance never saw, so it is not replaced.
     const bool wasFavorite = relativePaths.contains (entry);
 
-    if (favoritesFile.existsAsFile())
-        readFavoriteEntries (favoritesFile, relativePaths);
+    if (! readFavoriteEntries (favoritesFile, relativePaths))
+        return false;
 
     if (wasFavorite)
         relativePaths.removeString (entry);
     else if (! relativePaths.contains (entry))
         relativePaths.add (entry);
 
-    saveFavorites();
+    return saveFavorites();
 }
 
 bool FavoritesManager::saveFavorites()
@@ -123,7 +119,7 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
 
     // The file records its own name and a cleared flag, but the live state
     // only takes them once the file is safely written.
-    auto toWrite = parameterState->copyState();
+    auto toWrite = processor.copyWholeState();
     toWrite.setProperty (currentPresetId, name, nullptr);
     toWrite.setProperty (presetModifiedId, false, nullptr);
 
@@ -149,71 +145,34 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
 
 bool ProcessorPresetManager::loadPreset (juce::File file)
 {
-    if (! file.existsAsFile())
+    const auto preset = PresetReader::read (file, parameterIds());
+
+    if (! preset.tree.isValid())
         return false;
 
-    if (const auto xml = juce::XmlDocument::parse (file.loadFileAsString()))
+    if (preset.form == PresetReader::Preset::Form::xml)
     {
-        const auto tree = juce::ValueTree::fromXml (*xml);
-
-        if (tree.isValid())
-        {
-            parameterState->state.copyPropertiesAndChildrenFrom (tree, nullptr);
-            restoreParameterChildren();
-            return true;
-        }
+        // The state keeps its type; the file's properties and children
+        // replace everything else.
+        auto newState = processor.copyWholeState();
+        newState.copyPropertiesAndChildrenFrom (preset.tree, nullptr);
+        processor.replaceWholeState (newState);
+    }
+    else
+    {
+        processor.replaceWholeState (preset.tree);
     }
 
-    juce::MemoryBlock bytes;
-
-    if (! file.loadFileAsData (bytes))
-        return false;
-
-    const auto tree = StateBlob::read (bytes.getData(), bytes.getSize());
-
-    if (! tree.isValid())
-        return false;
-
-    parameterState->replaceState (tree);
-    restoreParameterChildren();
     return true;
 }
 
-void ProcessorPresetManager::restoreParameterChildren()
+juce::StringArray ProcessorPresetManager::parameterIds() const
 {
-    auto& state = parameterState->state;
+    juce::StringArray ids;
 
     for (auto* parameter : processor.getParameters())
-    {
-        const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter);
+        if (const auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (parameter))
+            ids.add (withId->paramID);
 
-        if (withId == nullptr)
-            continue;
-
-        const auto& id = withId->paramID;
-        const float currentValue = parameterState->getRawParameterValue (id)->load();
-
-        juce::ValueTree child;
-
-        for (const auto& candidate : state)
-            if (candidate.hasType (parameterType) && candidate[parameterIdProperty].toString() == id)
-            {
-                child = candidate;
-                break;
-            }
-
-        if (! child.isValid())
-        {
-            // Appending a child that carries the id lets the parameter state
-            // attach the parameter to it again.
-            child = juce::ValueTree (parameterType);
-            child.setProperty (parameterIdProperty, id, nullptr);
-            child.setProperty (parameterValueProperty, currentValue, nullptr);
-            state.appendChild (child, nullptr);
-        }
-        else if (! child.hasProperty (parameterValueProperty))
-        {
-            child.setProperty (parameterValueProperty, currentValue, nullptr);
-        }
-    }
+    return ids;
 }

@@ -13,8 +13,8 @@ class OrvidAudioProcessor;
 class FavoritesManager
 {
 public:
-    /** Reads "Favorites.txt" in the preset folder; a missing file gives an
-        empty list and creates nothing. */
+    /** Reads "Favorites.txt" in the preset folder; a missing file, or one
+        that cannot be read, gives an empty list and creates nothing. */
     explicit FavoritesManager (const juce::File& presetFolder);
 
     /** Makes the preset a favourite when it is not one, otherwise removes
@@ -23,8 +23,13 @@ public:
         Other instances of the plug-in write the same file, so the file is
         read again first and the change applied to what it holds: a favourite
         set elsewhere survives, one removed elsewhere does not come back.
+
+        Returns true when the file holds the change. When "Favorites.txt" is
+        there but cannot be read (no permission, too large, not a regular
+        file), nothing changes, the file is left alone and the result is
+        false; when only the write fails, the list keeps the change.
     */
-    void toggleFavorite (const juce::File& presetFile);
+    bool toggleFavorite (const juce::File& presetFile);
 
     /** Rewrites "Favorites.txt" from relativePaths, one entry and CR LF per
         line. Returns false when the file could not be written. */
@@ -75,7 +80,10 @@ public:
 
     /** Applies a preset file: XML holding a state tree, or else a binary
         state blob. The name and modified flag come from the loaded data.
-        Returns false, changing nothing, for a file that is neither. */
+        The state changes through the processor's replaceWholeState, so a
+        host saving meanwhile gets the state before or after, never a mix.
+        Returns false, changing nothing, for a file that is neither or that
+        is refused unread or unparsed (see PresetReader). */
     bool loadPreset (juce::File file);
 
     //==============================================================================
@@ -88,10 +96,7 @@ public:
     juce::String presetExtension;
 
 private:
-    /** Gives every parameter a "PARAM" child holding a value again, after a
-        load replaced the children; without it the parameter state writes a
-        missing parameter into a detached tree and saves lose it. */
-    void restoreParameterChildren();
+    juce::StringArray parameterIds() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorPresetManager)
 };

@@ -14,10 +14,3 @@ struct PresetCategoryItem
     std::vector<int> presetIndices;
     std::vector<juce::File> presetFiles;
 };
-
-/** The drop-down preset menu. Only the category record lives here for now;
-    the menu component takes this name over and keeps the alias. */
-struct ModernPresetMenu
-{
-    using CategoryItem = PresetCategoryItem;
-};

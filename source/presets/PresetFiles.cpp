@@ -1,8 +1,14 @@
 #include "PresetFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
+#if ! JUCE_WINDOWS
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 namespace PresetFiles
 {
@@ -17,9 +23,19 @@ namespace PresetFiles
        #endif
     }
 
+    bool isRegularFile (const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        return file.existsAsFile();
+       #else
+        struct stat info;
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+       #endif
+    }
+
     bool isPresetFile (const juce::File& file, const juce::String& extension)
     {
-        return file.hasFileExtension (extension) && file.existsAsFile();
+        return file.hasFileExtension (extension) && isRegularFile (file);
     }
 
     bool isUserFolder (const juce::File& folder)
@@ -70,9 +86,9 @@ namespace PresetFiles
         }
 
         void collectInto (const juce::File& folder, const juce::String& extension,
-                          std::vector<juce::File>& result, VisitedFolders& visited)
+                          std::vector<juce::File>& result, FolderPath& path)
         {
-            if (! visited.enter (folder))
+            if (! path.enter (folder))
                 return;
 
             const auto presets = presetsIn (folder, extension);
@@ -82,35 +98,38 @@ namespace PresetFiles
 
             for (const auto& sub : subFolders)
                 if (isUserFolder (sub))
-                    collectInto (sub, extension, result, visited);
+                    collectInto (sub, extension, result, path);
 
             for (const auto& sub : subFolders)
                 if (! isUserFolder (sub))
-                    collectInto (sub, extension, result, visited);
+                    collectInto (sub, extension, result, path);
+
+            path.leave();
         }
 
         juce::File findIn (const juce::File& folder, const juce::String& presetName,
-                           const juce::String& extension, VisitedFolders& visited)
+                           const juce::String& extension, FolderPath& path)
         {
-            if (! folder.isDirectory() || ! visited.enter (folder))
+            if (! folder.isDirectory() || ! path.enter (folder))
                 return {};
+
+            juce::File found;
 
             for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
             {
                 const auto file = entry.getFile();
 
                 if (entry.isDirectory())
-                {
-                    if (auto found = findIn (file, presetName, extension, visited); found != juce::File())
-                        return found;
-                }
+                    found = findIn (file, presetName, extension, path);
                 else if (isPresetFile (file, extension) && file.getFileNameWithoutExtension() == presetName)
-                {
-                    return file;
-                }
+                    found = file;
+
+                if (found != juce::File())
+                    break;
             }
 
-            return {};
+            path.leave();
+            return found;
         }
     } // namespace
 
@@ -129,9 +148,20 @@ namespace PresetFiles
     }
 
     //==============================================================================
-    bool VisitedFolders::enter (const juce::File& folder)
+    bool FolderPath::enter (const juce::File& folder)
     {
-        return resolvedPaths.insert (resolvedPath (folder)).second;
+        auto resolved = resolvedPath (folder);
+
+        if (std::find (resolvedPaths.begin(), resolvedPaths.end(), resolved) != resolvedPaths.end())
+            return false;
+
+        resolvedPaths.push_back (std::move (resolved));
+        return true;
+    }
+
+    void FolderPath::leave()
+    {
+        resolvedPaths.pop_back();
     }
 
     //==============================================================================
@@ -151,10 +181,19 @@ namespace PresetFiles
         NumberedLayout layout;
         layout.rootPresets = presetsIn (root, extension);
 
+        // The same guard as the recursive walks, so that the numbered presets
+        // are the first ones of the flat list.
+        FolderPath path;
+        path.enter (root);
+
         for (const auto& folder : subFoldersOf (root))
         {
+            if (! path.enter (folder))
+                continue;
+
             auto& group = isUserFolder (folder) ? layout.userFolders : layout.otherFolders;
             group.push_back ({ folder, presetsIn (folder, extension) });
+            path.leave();
         }
 
         return layout;
@@ -162,14 +201,86 @@ namespace PresetFiles
 
     void collectRecursively (const juce::File& folder, const juce::String& extension, std::vector<juce::File>& result)
     {
-        VisitedFolders visited;
-        collectInto (folder, extension, result, visited);
+        FolderPath path;
+        collectInto (folder, extension, result, path);
     }
 
     juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension)
     {
-        VisitedFolders visited;
-        return findIn (root, presetName, extension, visited);
+        FolderPath path;
+        return findIn (root, presetName, extension, path);
+    }
+
+    //==============================================================================
+    ReadResult readFile (const juce::File& file, juce::MemoryBlock& contents)
+    {
+        contents.reset();
+
+       #if JUCE_WINDOWS
+        if (! file.exists())
+            return ReadResult::missing;
+
+        juce::FileInputStream input (file);
+
+        if (! file.existsAsFile() || file.getSize() > maximumFileSize || ! input.openedOk())
+            return ReadResult::refused;
+
+        if (input.readIntoMemoryBlock (contents, maximumFileSize + 1) > (size_t) maximumFileSize)
+        {
+            contents.reset();
+            return ReadResult::refused;
+        }
+
+        return ReadResult::read;
+       #else
+        const auto* path = file.getFullPathName().toRawUTF8();
+        struct stat info;
+
+        if (::lstat (path, &info) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? ReadResult::missing : ReadResult::refused;
+
+        // Opening a FIFO for reading waits for a writer unless it is done
+        // without blocking; the checks then look at what was opened, not at
+        // the path, which may have changed in between.
+        const int descriptor = ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+        if (descriptor < 0)
+            return ReadResult::refused;
+
+        bool complete = false;
+
+        if (::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maximumFileSize)
+        {
+            // Room for one byte more than the size tells a file that grew
+            // since, or one whose size says nothing (as in /proc): refused.
+            contents.setSize ((size_t) info.st_size + 1);
+            size_t numRead = 0;
+
+            while (numRead < contents.getSize())
+            {
+                const auto n = ::read (descriptor, static_cast<char*> (contents.getData()) + numRead,
+                                       contents.getSize() - numRead);
+
+                if (n > 0)
+                    numRead += (size_t) n;
+                else if (n == 0 || errno != EINTR)
+                    break;
+            }
+
+            complete = numRead == (size_t) info.st_size;
+        }
+
+        ::close (descriptor);
+
+        if (! complete)
+        {
+            contents.reset();
+            return ReadResult::refused;
+        }
+
+        contents.setSize ((size_t) info.st_size);
+        return ReadResult::read;
+       #endif
     }
 
     //==============================================================================

@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <set>
 #include <vector>
 
 /** Where presets live and how the preset folder is read and written.
@@ -18,7 +17,12 @@ namespace PresetFiles
         user's application data folder (~/.config on Linux) + "Qw Presets/HexalonV3". */
     juce::File presetFolder();
 
-    /** A file (a symbolic link to one counts) whose name ends in the
+    /** A regular file, or a symbolic link to one. A FIFO, a device or a
+        socket is none, whatever its name: reading it could block for ever or
+        never end. */
+    bool isRegularFile (const juce::File& file);
+
+    /** A regular file (a symbolic link to one counts) whose name ends in the
         extension, letter case ignored: PAD.RCP is a preset like pad.rcp. */
     bool isPresetFile (const juce::File& file, const juce::String& extension);
 
@@ -38,17 +42,24 @@ namespace PresetFiles
     std::vector<juce::File> subFoldersOf (const juce::File& folder);
 
     //==============================================================================
-    /** Remembers the folders that a recursive walk has entered, by their
-        resolved path, so that a symbolic link leading back to a parent ends
-        the walk instead of looping for ever. */
-    class VisitedFolders
+    /** The folders from a walk's start down to the folder being walked, by
+        their resolved paths. A symbolic link that leads back to one of them
+        would make the walk go round for ever, so it is not entered; a folder
+        reached again by any other road is walked like the first time, so
+        every view of the preset folder sees the same presets.
+    */
+    class FolderPath
     {
     public:
-        /** True the first time a folder is entered, false ever after. */
+        /** Steps into the folder and returns true, or returns false, entering
+            nothing, when the folder is already on the path. */
         bool enter (const juce::File& folder);
 
+        /** Steps back out of the folder entered last. */
+        void leave();
+
     private:
-        std::set<juce::String> resolvedPaths;
+        std::vector<juce::String> resolvedPaths;
     };
 
     //==============================================================================
@@ -85,6 +96,27 @@ namespace PresetFiles
         the file system lists entries, whose name without extension equals
         the name exactly; an empty file when none does. */
     juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension);
+
+    //==============================================================================
+    /** No preset or favourites file comes near this size; anything larger is
+        refused unread. */
+    inline constexpr juce::int64 maximumFileSize = 1 << 20;
+
+    enum class ReadResult
+    {
+        read,    ///< the whole file is in the block
+        missing, ///< nothing at all at the path
+        refused  ///< something is there that is not read: see readFile
+    };
+
+    /** Reads the whole file, once, into the block (emptied first).
+
+        Only a regular file (or a link to one) of at most maximumFileSize
+        bytes is read. Anything else at the path (a folder, a FIFO, a device,
+        a larger file, a file that cannot be opened, a link that leads
+        nowhere) is refused without reading from it or waiting on it.
+    */
+    ReadResult readFile (const juce::File& file, juce::MemoryBlock& contents);
 
     //==============================================================================
     /** Replaces the file's content with the bytes, all or nothing.

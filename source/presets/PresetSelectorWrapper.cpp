@@ -5,9 +5,33 @@
 
 #include <map>
 
-ModernPresetSelectorWrapper::ModernPresetSelectorWrapper (ProcessorPresetManager* manager)
-    : presetManager (manager)
+ModernPresetSelectorWrapper::ModernPresetSelectorWrapper (ProcessorPresetManager* manager, std::function<void()> loaded)
+    : presetManager (manager),
+      onLoaded (std::move (loaded))
 {
+    addAndMakeVisible (selector);
+
+    const juce::Component::SafePointer<ModernPresetSelectorWrapper> safe (this);
+
+    selector.onPresetSelected = [safe] (int, const juce::File& file)
+    {
+        if (safe != nullptr)
+            safe->presetChosen (file);
+    };
+
+    selector.onMenuShown = [safe]
+    {
+        if (safe != nullptr && safe->presetManager != nullptr)
+            safe->setupHeartClickHandler (safe->presetManager->favoritesManager.get());
+    };
+
+    refresh();
+    startTimer (pollPeriodMs);
+}
+
+ModernPresetSelectorWrapper::~ModernPresetSelectorWrapper()
+{
+    stopTimer();
 }
 
 juce::String ModernPresetSelectorWrapper::currentPresetName() const
@@ -130,4 +154,115 @@ void ModernPresetSelectorWrapper::scanPresetDirectory (const juce::File& root, c
 
     for (const auto& folder : layout.otherFolders)
         addFolderCategory (folder);
+}
+
+//==============================================================================
+juce::String ModernPresetSelectorWrapper::displayedName() const
+{
+    if (presetManager == nullptr)
+        return {};
+
+    const auto& state = presetManager->parameterState->state;
+    auto name = state[presetManager->currentPresetId].toString();
+
+    if ((bool) state[presetManager->presetModifiedId])
+        name << "*";
+
+    return name;
+}
+
+void ModernPresetSelectorWrapper::scanForMenu (std::vector<ModernPresetMenu::CategoryItem>& categories, int& currentIndex) const
+{
+    categories.clear();
+    currentIndex = -1;
+
+    if (presetManager == nullptr)
+        return;
+
+    int counter = 0;
+    scanPresetDirectory (presetManager->presetRoot, presetManager->presetExtension, categories, counter, currentIndex,
+                         displayedName());
+}
+
+void ModernPresetSelectorWrapper::refresh()
+{
+    scanForMenu (selector.categories, selector.currentPresetIndex);
+
+    const auto name = displayedName();
+    selector.presetName = name.isEmpty() ? juce::String ("Init") : name;
+    selector.repaint();
+}
+
+void ModernPresetSelectorWrapper::resized()
+{
+    selector.setBounds (getLocalBounds());
+}
+
+void ModernPresetSelectorWrapper::timerCallback()
+{
+    const auto name = displayedName();
+
+    if (name == lastName)
+        return;
+
+    lastName = name;
+    refresh();
+
+    if (onPresetChanged != nullptr)
+        onPresetChanged();
+}
+
+void ModernPresetSelectorWrapper::presetChosen (const juce::File& file)
+{
+    // The row carries its file, so files that came or went while the menu
+    // was open cannot make another preset load than the one chosen.
+    if (presetManager != nullptr && file.existsAsFile())
+        presetManager->loadPreset (file);
+
+    if (onLoaded != nullptr)
+        onLoaded();
+
+    refresh();
+}
+
+void ModernPresetSelectorWrapper::setupHeartClickHandler (FavoritesManager* favourites)
+{
+    auto* menu = selector.menu.get();
+
+    if (favourites == nullptr || menu == nullptr)
+        return;
+
+    menu->favoritesManager = favourites;
+
+    if (menu->subMenu != nullptr)
+    {
+        menu->subMenu->onHeartClicked = [safe = juce::Component::SafePointer<ModernPresetSelectorWrapper> (this)] (const juce::File& file)
+        {
+            if (safe != nullptr)
+                safe->heartClicked (file);
+        };
+    }
+}
+
+void ModernPresetSelectorWrapper::heartClicked (const juce::File& file)
+{
+    if (presetManager == nullptr || presetManager->favoritesManager == nullptr)
+        return;
+
+    presetManager->favoritesManager->toggleFavorite (file);
+
+    if (auto* menu = selector.menu.get(); menu != nullptr && menu->expandedCategory >= 0)
+    {
+        std::vector<ModernPresetMenu::CategoryItem> categories;
+        int currentIndex = -1;
+        scanForMenu (categories, currentIndex);
+        menu->updateCategories (categories, currentIndex);
+    }
+
+    // The closed selector's list, which the next opening copies, and the
+    // owner's heart follow the favourites at once.
+    refresh();
+
+    if (onPresetChanged != nullptr)
+        onPresetChanged();
 }

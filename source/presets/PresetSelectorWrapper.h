@@ -1,21 +1,50 @@
 #pragma once
 
-#include "PresetCategory.h"
+#include "ModernPresetSelector.h"
 
+#include <functional>
 #include <vector>
 
+class FavoritesManager;
 class ProcessorPresetManager;
 
 //==============================================================================
-/** The preset browser's look-ups of the preset folder. Nothing is cached:
-    every call reads the folder as it is at that moment.
+/** The preset browser: the selector field with its menus, kept showing the
+    current preset's name and the categories of the preset folder. It polls
+    the current preset's name, loads the preset chosen in the menu and
+    toggles the favourites marked in the submenu.
+
+    It also holds the browser's and the preset buttons' look-ups of the
+    preset folder. Nothing is cached: every call reads the folder as it is
+    at that moment.
 */
-class ModernPresetSelectorWrapper
+class ModernPresetSelectorWrapper : public juce::Component,
+                                    private juce::Timer
 {
 public:
     /** The manager is not owned; it belongs to the processor, which outlives
-        every browser. */
-    explicit ModernPresetSelectorWrapper (ProcessorPresetManager* manager);
+        every browser. onLoaded, when set, runs after every choice made in
+        the menu. */
+    explicit ModernPresetSelectorWrapper (ProcessorPresetManager* manager, std::function<void()> onLoaded = {});
+    ~ModernPresetSelectorWrapper() override;
+
+    /** Rescans the folder and shows the result in the closed selector; an
+        open menu keeps the list it opened with. */
+    void refresh();
+
+    /** The current preset's name, with "*" while it is modified. */
+    juce::String displayedName() const;
+
+    /** Gives the menu the favourites list and the submenu its heart handler. */
+    void setupHeartClickHandler (FavoritesManager* favourites);
+
+    void resized() override;
+
+    /** Every 500 ms: when the displayed name changed, refreshes and tells
+        the owner. */
+    void timerCallback() override;
+
+    static constexpr int pollPeriodMs = 500;
 
     /** Appends every preset under the folder, recursively: at each depth the
         folder's own presets, then its User folders, then its other
@@ -46,10 +75,24 @@ public:
                               int& counter, int& currentIndex, const juce::String& currentName) const;
 
     //==============================================================================
+    /** The owner's handler for a changed preset name or favourites list. */
+    std::function<void()> onPresetChanged;
+    ModernPresetSelector selector;
     ProcessorPresetManager* presetManager;
+    std::function<void()> onLoaded;
+    juce::String lastName;
 
 private:
     juce::String currentPresetName() const;
+
+    /** The category scan of the preset folder, as the menu shows it. */
+    void scanForMenu (std::vector<ModernPresetMenu::CategoryItem>& categories, int& currentIndex) const;
+
+    /** Loads exactly the file of the chosen row; a file that is gone loads
+        nothing. */
+    void presetChosen (const juce::File& file);
+
+    void heartClicked (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetSelectorWrapper)
 };

@@ -74,22 +74,82 @@ protected:
     TopBarMeter meter { processor };
 };
 
-TEST_F (TopBarMeterTest, BarRisesAtOnceAndFallsByPoint85WheneverNotExceeded)
+TEST_F (TopBarMeterTest, BarRisesAtOnceHoldsASteadyLevelAndFallsByPoint85)
 {
-    const float expectedLeft[] { 0.5f, 0.425f, 0.5f, 0.425f };
+    // Each tick shows the larger of the reading and 0.85 times the bar.
+    const std::pair<float, float> ticks[] {
+        { 0.5f, 0.5f }, { 0.5f, 0.5f }, { 0.5f, 0.5f },    // steady: no flicker
+        { 0.0f, 0.425f }, { 0.0f, 0.36125f },              // a smooth fall
+        { 0.4f, 0.4f }, { 0.35f, 0.35f }, { 0.0f, 0.2975f }, // readings above the fall lead
+    };
 
-    for (auto expected : expectedLeft)
+    for (auto [reading, shown] : ticks)
     {
-        feed (0.5f, 0.0f);
-        EXPECT_FLOAT_EQ (meter.level[0], expected);
+        feed (reading, 0.0f);
+        EXPECT_FLOAT_EQ (meter.level[0], shown) << reading;
         EXPECT_FLOAT_EQ (meter.level[1], 0.0f); // silence keeps the bar at 0
     }
 
-    // Above full scale: the raw value is kept and decays from there.
+    // Above full scale: the raw value is kept and falls from there.
     feed (1.5f, 0.0f);
     EXPECT_FLOAT_EQ (meter.level[0], 1.5f);
     feed (0.0f, 0.0f);
     EXPECT_FLOAT_EQ (meter.level[0], 1.275f);
+}
+
+TEST_F (TopBarMeterTest, SteadySineHoldsTheBarStill)
+{
+    constexpr int blockSize = 1584; // 33 ms at 48 kHz: one block per tick
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+    processor.prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    float lowest = 1.0f, highest = 0.0f;
+
+    for (int tick = 0; tick < 60; ++tick)
+    {
+        for (int i = 0; i < blockSize; ++i, phase += 2.0 * juce::MathConstants<double>::pi * 997.0 / 48000.0)
+            for (int c = 0; c < 2; ++c)
+                block.setSample (c, i, 0.5f * (float) std::sin (phase));
+
+        processor.processBlock (block, midi);
+        meter.timerCallback();
+
+        if (tick >= 10)
+        {
+            lowest = juce::jmin (lowest, meter.level[0]);
+            highest = juce::jmax (highest, meter.level[0]);
+        }
+    }
+
+    ASSERT_GT (lowest, 0.0f);
+    EXPECT_LT (juce::Decibels::gainToDecibels (highest / lowest), 0.1f);
+}
+
+TEST_F (TopBarMeterTest, FreezesWhileBypassed)
+{
+    feed (0.8f, 0.6f);
+    feed (0.2f, 0.1f, 3);
+    const float level[] { meter.level[0], meter.level[1] };
+    const float peak[] { meter.peak[0], meter.peak[1] };
+    const int hold[] { meter.holdCount[0], meter.holdCount[1] };
+
+    // The processor keeps its levels while bypassed; the meter keeps its bars.
+    processor.bypassed = true;
+    feed (0.2f, 0.1f, 30);
+    EXPECT_EQ (meter.level[0], level[0]);
+    EXPECT_EQ (meter.level[1], level[1]);
+    EXPECT_EQ (meter.peak[0], peak[0]);
+    EXPECT_EQ (meter.peak[1], peak[1]);
+    EXPECT_EQ (meter.holdCount[0], hold[0]);
+    EXPECT_EQ (meter.holdCount[1], hold[1]);
+
+    processor.bypassed = false;
+    feed (0.2f, 0.1f);
+    EXPECT_LT (meter.level[0], level[0]);
+    EXPECT_EQ (meter.holdCount[0], hold[0] - 1);
 }
 
 TEST_F (TopBarMeterTest, PeakHoldsTwentyTicksThenFallsByPoint97)

@@ -5,6 +5,7 @@
 #include "BinaryData.h"
 
 #include <cstring>
+#include <iostream>
 
 /** Pixel helpers for drawing tests: everything renders into software images,
     so no display is needed. */
@@ -87,5 +88,18 @@ namespace EditorTestSupport
     inline bool isBlank (const juce::Image& image)
     {
         return transparentOutside (image, 0, 0);
+    }
+
+    /** Writes a screenshot as PNG and says where. */
+    inline bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+
+        if (! out.openedOk() || ! juce::PNGImageFormat().writeImageToStream (image, out))
+            return false;
+
+        std::cout << "screenshot: " << file.getFullPathName() << std::endl;
+        return true;
     }
 } // namespace EditorTestSupport

@@ -85,7 +85,7 @@ namespace
             const std::tuple<Retrotogglebutton*, const char*, int, juce::Rectangle<int>> switches[] {
                 { &autoGain, BinaryData::temp_binary_data_2, BinaryData::temp_binary_data_2Size, { 424, 170, 74, 52 } },
                 { &sideChain, BinaryData::temp_binary_data_8, BinaryData::temp_binary_data_8Size, { 713, 140, 62, 31 } },
-                { &transX, BinaryData::temp_binary_data_13, BinaryData::temp_binary_data_13Size, { 82, 296, 52, 58 } },
+                { &transX, BinaryData::temp_binary_data_13, BinaryData::temp_binary_data_13Size, { 82, 296, 52, 28 } },
             };
             for (auto& [button, data, size, bounds] : switches)
             {

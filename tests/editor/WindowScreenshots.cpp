@@ -4,23 +4,10 @@
 // without a plug-in host. Run under a display, e.g.:
 //   xvfb-run -a build/tests/EditorTests --gtest_filter=WindowScreenshots.*
 
+#include "EditorTestSupport.h"
 #include "WindowTestSupport.h"
 
-#include <iostream>
-
 using namespace WindowTestSupport;
-
-namespace
-{
-    void writePng (const juce::Image& image, const juce::File& file)
-    {
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-        std::cout << "window screenshot: " << file.getFullPathName() << std::endl;
-    }
-} // namespace
 
 using WindowScreenshots = WindowFixture;
 
@@ -54,7 +41,7 @@ TEST_F (WindowScreenshots, WritesTheWindowAtThreeScalesAndBypassed)
         const auto image = window->createComponentSnapshot (window->getLocalBounds());
         EXPECT_EQ (image.getWidth(), width);
         EXPECT_EQ (image.getHeight(), height);
-        writePng (image, folder.getChildFile (shot.name));
+        EXPECT_TRUE (EditorTestSupport::writePng (image, folder.getChildFile (shot.name)));
     }
 
     window->bypassButton.onClick();

@@ -4,54 +4,23 @@
 // own hit-testing decides which component gets them.
 
 #include "EditorTestSupport.h"
+#include "MouseGestures.h"
 #include "ParameterIDs.h"
 #include "WindowTestSupport.h"
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <typeinfo>
+#include <vector>
 #include <thread>
 
 using namespace WindowTestSupport;
+using namespace MouseGestures;
 
 namespace
 {
-    /** Event times of their own, so separate gestures never merge into a
-        double click and the two clicks of one always do. */
-    juce::int64 nextEventTime (int afterMilliseconds)
-    {
-        static auto time = juce::Time::currentTimeMillis();
-        time += afterMilliseconds;
-        return time;
-    }
-
-    /** A left-button press and release at a point in window pixels, with
-        keys held. JUCE takes the keys from its record of the keyboard, not
-        from the mouse event. */
-    void click (Editor& editor, juce::Point<float> position, juce::ModifierKeys keys = {}, int afterMilliseconds = 1000)
-    {
-        auto* peer = editor.getPeer();
-        ASSERT_NE (peer, nullptr);
-
-        const auto keyboard = juce::ModifierKeys::currentModifiers;
-        juce::ModifierKeys::currentModifiers = keys;
-
-        const auto send = [&] (juce::ModifierKeys buttons, juce::int64 time)
-        {
-            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
-                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        };
-
-        send (juce::ModifierKeys::leftButtonModifier, nextEventTime (afterMilliseconds));
-        send ({}, nextEventTime (20));
-        juce::ModifierKeys::currentModifiers = keyboard;
-    }
-
-    void doubleClick (Editor& editor, juce::Point<float> position)
-    {
-        click (editor, position);
-        click (editor, position, {}, 60);
-    }
-
     float rawValue (OrvidAudioProcessor& processor, const char* id)
     {
         return processor.parameterState->getRawParameterValue (id)->load();
@@ -92,10 +61,13 @@ INSTANTIATE_TEST_SUITE_P (Window, WindowOpening,
                           ::testing::Values (StoredRatio { nullptr, 900, 506 },
                                              StoredRatio { "0.5", 450, 253 },
                                              StoredRatio { "1.5", 1350, 759 },
-                                             StoredRatio { "0.75", 675, 379 },
+                                             StoredRatio { "0.75", 675, 380 },
                                              StoredRatio { "1.6", 900, 506 },
                                              StoredRatio { "0.4", 900, 506 },
-                                             StoredRatio { "big", 900, 506 }),
+                                             StoredRatio { "big", 900, 506 },
+                                             StoredRatio { "nan", 900, 506 },
+                                             StoredRatio { "inf", 900, 506 },
+                                             StoredRatio { "0.75px", 900, 506 }),
                           [] (const ::testing::TestParamInfo<StoredRatio>& ratio)
                           {
                               const juce::String text (ratio.param.text != nullptr ? ratio.param.text : "none");
@@ -105,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P (Window, WindowOpening,
 //==============================================================================
 using Window = WindowFixture;
 
-TEST_F (Window, CannotBeSizedBeyondItsLimitsOrOffItsAspectRatio)
+TEST_F (Window, TakesTheLargestAllowedSizeInsideWhatAHostOffers)
 {
     OpenWindow window (processor);
     auto* limits = window->getConstrainer();
@@ -114,26 +86,69 @@ TEST_F (Window, CannotBeSizedBeyondItsLimitsOrOffItsAspectRatio)
     EXPECT_EQ (limits->getMinimumHeight(), 253);
     EXPECT_EQ (limits->getMaximumWidth(), 1350);
     EXPECT_EQ (limits->getMaximumHeight(), 759);
+    EXPECT_DOUBLE_EQ (limits->getFixedAspectRatio(), 900.0 / 506.0);
 
-    // What a host or the corner resizer asks for, and what the window takes.
     const struct
     {
         int width, height;
         int expectedWidth, expectedHeight;
-    } requests[] { { 3000, 1600, 1350, 759 }, { 100, 60, 450, 253 }, { 2000, 200, 1350, 759 } };
+    } offers[] {
+        { 1200, 700, 1200, 675 }, // JUCE's LV2 host
+        { 1000, 300, 534, 300 },
+        { 1000, 1000, 1000, 562 },
+        { 901, 506, 900, 506 },
+        { 3000, 1600, 1350, 759 }, // beyond the limits: the largest allowed
+        { 100, 60, 450, 253 },     // below them: the smallest
+        { 2000, 200, 450, 253 },
+    };
 
-    for (const auto& r : requests)
+    // The LV2 wrapper offers a size through the window's constrainer; the
+    // VST3 wrapper sets it.
+    for (const auto throughConstrainer : { true, false })
     {
-        window->setBoundsConstrained ({ 0, 0, r.width, r.height });
-        EXPECT_EQ (window->getWidth(), r.expectedWidth) << r.width << " x " << r.height;
-        EXPECT_EQ (window->getHeight(), r.expectedHeight) << r.width << " x " << r.height;
-    }
+        for (const auto& offer : offers)
+        {
+            if (throughConstrainer)
+                window->setBoundsConstrained ({ 0, 0, offer.width, offer.height });
+            else
+                window->setSize (offer.width, offer.height);
 
-    // Any size between keeps the 900 : 506 shape to the pixel.
-    window->setBoundsConstrained ({ 0, 0, 1000, 1000 });
-    EXPECT_GE (window->getWidth(), 450);
-    EXPECT_LE (window->getWidth(), 1350);
-    EXPECT_NEAR ((double) window->getHeight(), window->getWidth() * 506.0 / 900.0, 1.0);
+            const auto trace = std::to_string (offer.width) + " x " + std::to_string (offer.height)
+                             + (throughConstrainer ? " through the constrainer" : " set");
+            EXPECT_EQ (window->getWidth(), offer.expectedWidth) << trace;
+            EXPECT_EQ (window->getHeight(), offer.expectedHeight) << trace;
+            EXPECT_EQ (window->getLocalArea (&window->bypassButton, window->bypassButton.getLocalBounds()).getRight(),
+                       (int) std::ceil (820.0 * offer.expectedWidth / 900.0))
+                << trace;
+        }
+    }
+}
+
+TEST_F (Window, CornerResizerFollowsTheDraggedCorner)
+{
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+
+    // From the size left by the step before, a drag by (dx, dy).
+    const struct
+    {
+        int dx, dy;
+        int expectedWidth, expectedHeight;
+    } drags[] {
+        { 100, 0, 1000, 562 },   // sideways: the width leads
+        { 0, 100, 1177, 662 },   // down: the height leads
+        { -300, 20, 877, 493 },  // mostly in: the width leads
+        { 900, 900, 1350, 759 }, // beyond the limit
+        { -2000, -2000, 450, 253 },
+    };
+
+    for (const auto& d : drags)
+    {
+        const auto corner = juce::Point<float> ((float) window->getWidth() - 9.0f, (float) window->getHeight() - 9.0f);
+        drag (*window, corner, corner.translated ((float) d.dx, (float) d.dy));
+        EXPECT_EQ (window->getWidth(), d.expectedWidth) << d.dx << ", " << d.dy;
+        EXPECT_EQ (window->getHeight(), d.expectedHeight) << d.dx << ", " << d.dy;
+    }
 }
 
 TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
@@ -147,7 +162,14 @@ TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
     EXPECT_FALSE (settings->containsKey ("sizeRatio"));
     EXPECT_FALSE (settingsOnDisk()->containsKey ("sizeRatio"));
 
-    window->setSize (675, 379);
+    // JUCE's timer thread counts a new timer's delay from its last tick,
+    // which lags while its callback waits in the message queue behind what a
+    // busy test before this one left there: clear the queue first.
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+
+    window->setSize (675, 380);
     EXPECT_EQ (settings->getValue ("sizeRatio"), "0.75");
     EXPECT_FALSE (settingsOnDisk()->containsKey ("sizeRatio"));
 
@@ -165,14 +187,11 @@ TEST_F (Window, StoresItsRatioOnlyAfterOpeningAndSavesItAboutThreeSecondsLater)
     EXPECT_GE (savedAfter, 2900u);
     EXPECT_LE (savedAfter, 4000u);
 
-    // A size outside 0.5 to 1.5, which only a host can force, is not stored.
-    window->setSize (1400, 787);
-    EXPECT_EQ (settings->getValue ("sizeRatio"), "0.75");
     window.close();
 
     OpenWindow next (processor);
     EXPECT_EQ (next->getWidth(), 675);
-    EXPECT_EQ (next->getHeight(), 379);
+    EXPECT_EQ (next->getHeight(), 380);
 }
 
 TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
@@ -188,10 +207,13 @@ TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
     EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
     EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
 
-    // Outside the tests JUCE derives both places from the options.
-    ::setenv (Settings::folderVariable, "", 1);
+    // Outside the tests JUCE derives both places from the options, and the
+    // environment has no say.
+    ::setenv ("HEXALON_SETTINGS_FOLDER", settingsFolder.getFullPathName().toRawUTF8(), 1);
+    Settings::useFolder ({});
     auto everyday = Settings::options();
-    ::setenv (Settings::folderVariable, settingsFolder.getFullPathName().toRawUTF8(), 1);
+    Settings::useFolder (settingsFolder);
+    ::unsetenv ("HEXALON_SETTINGS_FOLDER");
     EXPECT_EQ (everyday.getDefaultFile(), juce::File ("/var/.HexalonV3/HexalonV3.settings"));
     everyday.commonToAllUsers = false;
     EXPECT_EQ (everyday.getDefaultFile(), juce::File ("~/.HexalonV3/HexalonV3.settings"));
@@ -200,7 +222,7 @@ TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
     storeSetting ("somethingElse", "kept");
     {
         OpenWindow window (processor);
-        window->setSize (675, 379);
+        window->setSize (675, 380);
     } // closing writes what the delayed save has not yet written
 
     const auto xml = juce::parseXML (settingsFile());
@@ -215,6 +237,19 @@ TEST_F (Window, KeepsItsSettingsInOneXmlPropertiesFileWithOtherKeysIntact)
     EXPECT_EQ (values["sizeRatio"], "0.75");
     EXPECT_EQ (values["tooltipsEnabled"], "0");
     EXPECT_EQ (values["somethingElse"], "kept");
+}
+
+TEST (WindowInATestProcess, KeepsItsSettingsInTheTemporaryHome)
+{
+    // What every test that opens a window relies on: the test main's
+    // temporary HOME holds both settings files, never /var or the real home.
+    TempHome::settingsFolder().deleteRecursively();
+    OrvidAudioProcessor processor;
+    {
+        OpenWindow window (processor);
+        ASSERT_NE (window.get(), nullptr);
+    }
+    EXPECT_TRUE (TempHome::settingsFolder().getChildFile ("HexalonV3.settings").existsAsFile());
 }
 
 TEST_F (Window, ScalesEveryChildAsOnePictureButKeepsTheHelpLineFont)
@@ -270,6 +305,60 @@ TEST_F (Window, DoubleClickOrAltClickSetsEachKnobToItsDefault)
     }
 }
 
+TEST_F (Window, NoTwoControlsTakePressesAtTheSamePoint)
+{
+    OpenWindow window (processor);
+    ASSERT_EQ (window->getWidth(), 900);
+
+    // Which control would take a press at each pixel, judged by each
+    // control alone: its bounds, its own hit test, whether it takes clicks.
+    std::vector<juce::Component*> owner ((size_t) (900 * 506), nullptr);
+    std::map<std::string, int> shared;
+
+    const auto describe = [] (const juce::Component* c)
+    {
+        const auto name = c->getName().isNotEmpty() ? c->getName() : c->getTitle();
+        return (name.isNotEmpty() ? name : juce::String (typeid (*c).name())) + " " + c->getBounds().toString();
+    };
+
+    for (auto* control : window->getChildren())
+    {
+        bool takesClicks = false, childrenTakeClicks = false;
+        control->getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+
+        if (! control->isVisible() || ! (takesClicks || childrenTakeClicks))
+            continue;
+
+        const auto area = window->getLocalArea (control, control->getLocalBounds()).getIntersection (window->getLocalBounds());
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto local = control->getLocalPoint (window.get(), juce::Point<int> (x, y));
+
+                if (! control->hitTest (local.x, local.y))
+                    continue;
+
+                auto& first = owner[(size_t) (y * 900 + x)];
+
+                if (first != nullptr)
+                    ++shared[(describe (first) + " and " + describe (control)).toStdString()];
+                else
+                    first = control;
+            }
+        }
+    }
+
+    for (const auto& [pair, pixels] : shared)
+        ADD_FAILURE() << pair << " share " << pixels << " pixels";
+
+    // Where TRANS X's clickable area once reached into the MIX knob.
+    window->setVisible (true);
+    EXPECT_EQ (window->getComponentAt (100, 345), window->knob1Slider.get());
+    EXPECT_EQ (window->getComponentAt (100, 310), &window->transXButton);
+}
+
 TEST_F (Window, SwitchesShowTheirOffFrameWhenOpenedOnDefaults)
 {
     OpenWindow window (processor);
@@ -314,7 +403,8 @@ TEST_F (Window, BypassDarkensTheWindowUntilAPressOnItsFreeSurface)
     }
 
     // Presses from the bypassed state: on a control they stay with it; on the
-    // window's own surface, or on BYPASS, they end the bypass.
+    // window's own surface, its displays included, or on BYPASS, they end
+    // the bypass.
     const struct
     {
         const char* where;
@@ -324,8 +414,12 @@ TEST_F (Window, BypassDarkensTheWindowUntilAPressOnItsFreeSurface)
     } presses[] {
         { "THRESHOLD knob", { 300.0f, 348.0f }, true, nullptr },
         { "AUTO GAIN switch", { 440.0f, 190.0f }, true, &window->autoGainButton },
-        { "TRANS X switch over the MIX knob", { 100.0f, 345.0f }, true, &window->transXButton },
+        { "TRANS X switch", { 100.0f, 310.0f }, true, &window->transXButton },
+        { "top of the MIX knob, below TRANS X", { 100.0f, 345.0f }, true, nullptr },
         { "free surface", { 30.0f, 200.0f }, false, nullptr },
+        { "left gain-reduction meter", { 326.0f, 190.0f }, false, nullptr },
+        { "right gain-reduction meter", { 559.0f, 190.0f }, false, nullptr },
+        { "top-bar meter", { 108.0f, 38.0f }, false, nullptr },
         { "help line over free surface", { 400.0f, 482.0f }, false, nullptr },
         { "BYPASS", bypassButton, false, nullptr },
         { "help line over BYPASS", { 704.0f, 482.0f }, false, nullptr },
@@ -406,21 +500,59 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
         OpenWindow window (processor);
         ASSERT_NE (window.get(), nullptr);
 
-        // Every other window lives on the desktop, where it also paints; some
-        // change size or bypass the audio before they close.
+        // Every other window lives on the desktop, where it also paints and
+        // shows a value bubble; some change size or bypass the audio before
+        // they close.
         if (i % 2 == 1)
         {
             showOnDesktop (*window);
 
             if (i % 5 == 0)
                 click (*window, { 760.0f, 482.0f });
+
+            // INPUT's bubble fading in, or out, as the window closes.
+            moveTo (*window, { 179.0f, 367.0f });
+
+            if (i % 4 == 3)
+                moveTo (*window, { 30.0f, 200.0f });
+
+            // THRESHOLD held in the middle of a drag as the window closes.
+            if (i % 6 == 1)
+            {
+                const auto knob = centreOf (*window, *window->knob3Slider);
+                send (*window, knob, juce::ModifierKeys::leftButtonModifier, nextEventTime (1000));
+                send (*window, knob.translated (0.0f, -30.0f), juce::ModifierKeys::leftButtonModifier, nextEventTime (20));
+            }
         }
 
         if (i % 3 == 0)
             window->setBoundsConstrained ({ 0, 0, 450 + 30 * i, 1000 });
 
+        // The other windows on the desktop close with the preset menu open,
+        // some before its deferred steps have run.
+        if (i % 2 == 1 && i % 6 != 1)
+        {
+            const auto* browser = window->presetSelector.get();
+            click (*window, window->getLocalArea (browser, browser->getLocalBounds()).getCentre().toFloat());
+            EXPECT_TRUE (browser->selector.isMenuShowing());
+
+            if (i % 4 == 1)
+                window.close();
+        }
+
         pumpMessages (20);
         window.close();
+
+        // The mouse is one for the whole process: let go of a held button
+        // through a window of its own, so the next press is a press.
+        if (i % 6 == 1)
+        {
+            juce::Component elsewhere;
+            elsewhere.setBounds (0, 0, 10, 10);
+            showOnDesktop (elsewhere);
+            send (elsewhere, { 1.0f, 1.0f }, {}, nextEventTime (20));
+        }
+        EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), 0);
     }
 
     running = false;
@@ -429,4 +561,26 @@ TEST_F (Window, OpensAndClosesFiftyTimesWhileAudioRuns)
     EXPECT_GT (blocks.load(), 50);
     EXPECT_TRUE (finite.load());
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
+
+//==============================================================================
+// Last, as it opens and closes eighteen hundred windows.
+using WindowReopening = WindowFixture;
+
+TEST_F (WindowReopening, AtExactlyTheSizeItWasClosedAtForEveryAllowedWidth)
+{
+    for (int width = 450; width <= 1350; ++width)
+    {
+        const auto height = palvane::license::WindowSizeConstrainer::heightFor (width);
+        {
+            OpenWindow window (processor);
+            window->setSize (width, height);
+            ASSERT_EQ (window->getWidth(), width);
+            ASSERT_EQ (window->getHeight(), height);
+        }
+
+        OpenWindow reopened (processor);
+        ASSERT_EQ (reopened->getWidth(), width);
+        ASSERT_EQ (reopened->getHeight(), height);
+    }
 }

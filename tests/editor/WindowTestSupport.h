@@ -4,33 +4,18 @@
 
 #include "EditorSettings.h"
 #include "HostXErrorHandler.h"
+#include "MessagePump.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "TempHome.h"
 
-#include <cstdlib>
 #include <memory>
-
-namespace juce
-{
-    // JUCE's own step of a dispatch loop; the plug-in builds without modal
-    // loops, so runDispatchLoopUntil does not exist here.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace WindowTestSupport
 {
     using Editor = palvane::license::OrvidAudioProcessorEditor;
 
-    /** Delivers posted messages and timer callbacks for a while. */
-    inline void pumpMessages (int milliseconds)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-
-        while (juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
-    }
+    using MessagePump::pumpMessages;
 
     /** Shows the window in a desktop window of its own, as a host does. */
     inline void showOnDesktop (juce::Component& window)
@@ -79,14 +64,13 @@ namespace WindowTestSupport
     protected:
         void SetUp() override
         {
-            previousFolder = juce::SystemStats::getEnvironmentVariable (palvane::license::EditorSettings::folderVariable, {});
             settingsFolder = TempHome::folder().getChildFile ("window-settings").getNonexistentSibling();
-            ::setenv (palvane::license::EditorSettings::folderVariable, settingsFolder.getFullPathName().toRawUTF8(), 1);
+            palvane::license::EditorSettings::useFolder (settingsFolder);
         }
 
         void TearDown() override
         {
-            ::setenv (palvane::license::EditorSettings::folderVariable, previousFolder.toRawUTF8(), 1);
+            palvane::license::EditorSettings::useFolder (TempHome::settingsFolder());
             settingsFolder.deleteRecursively();
         }
 
@@ -106,7 +90,6 @@ namespace WindowTestSupport
             return std::make_unique<juce::PropertiesFile> (settingsFile(), palvane::license::EditorSettings::options());
         }
 
-        juce::String previousFolder;
         juce::File settingsFolder;
         OrvidAudioProcessor processor;
     };

@@ -124,6 +124,80 @@ TEST (AudioPath, BypassLeavesAudioMetersAndNeedleAlone)
     EXPECT_EQ (f.processor->compressor.getGainChangeDb(), reduction);
 }
 
+TEST (AudioPath, BypassKeepsTheReportedLatencyAtEveryOversampling)
+{
+    // Switching bypass must not move the track against the others. The
+    // processed path delays by a fraction of a sample more than the whole
+    // number reported (an impulse's centre, its delay at low frequencies,
+    // lies within that sample); bypassed audio, in the window or by the host,
+    // is the input delayed by exactly the reported latency.
+    enum class Bypass { none, editor, host };
+
+    for (int os = 0; os <= 3; ++os)
+    {
+        for (int blockSize : { 1, 256 })
+        {
+            for (auto bypass : { Bypass::none, Bypass::editor, Bypass::host })
+            {
+                SCOPED_TRACE (testing::Message() << "os " << os << ", blocks of " << blockSize << ", bypass " << (int) bypass);
+                ProcessorFixture f;
+                f.set (oversampling, (float) os);
+                f.prepare (48000.0, 256);
+                // Past the gains' fade-in; what a bypassed block starts
+                // with is the end of the last processed block's input.
+                juce::Random random (8);
+                juce::AudioBuffer<float> lastInput;
+                for (int b = 0; b < 20; ++b)
+                {
+                    auto block = noiseBlock (2, 256, random, bypass == Bypass::none ? 0.0f : 0.5f);
+                    lastInput = block;
+                    f.process (block);
+                }
+                f.processor->bypassed = bypass == Bypass::editor;
+
+                std::vector<float> output;
+                juce::MidiBuffer midi;
+
+                for (int start = 0; start < 1024; start += blockSize)
+                {
+                    juce::AudioBuffer<float> block (2, blockSize);
+                    block.clear();
+                    if (start == 0)
+                        block.setSample (0, 0, 1.0f);
+
+                    if (bypass == Bypass::host)
+                        f.processor->processBlockBypassed (block, midi);
+                    else
+                        f.process (block);
+
+                    output.insert (output.end(), block.getReadPointer (0), block.getReadPointer (0) + blockSize);
+                }
+
+                const auto latency = f.processor->getLatencySamples();
+                double sum = 0.0, moment = 0.0;
+                for (size_t i = 0; i < output.size(); ++i)
+                {
+                    sum += output[i];
+                    moment += (double) i * output[i];
+                }
+
+                const auto centre = moment / sum;
+                EXPECT_GE (centre, latency - 1e-3);
+                EXPECT_LT (centre, latency + 1.0);
+
+                if (bypass != Bypass::none)
+                {
+                    std::vector<float> delayed (output.size(), 0.0f);
+                    delayed[(size_t) latency] = 1.0f;
+                    for (int i = 0; i < latency; ++i)
+                        delayed[(size_t) i] = lastInput.getSample (0, 256 - latency + i);
+                    EXPECT_TRUE (output == delayed) << "bypassed audio is the input delayed, nothing else";
+                }
+            }
+        }
+    }
+}
+
 TEST (AudioPath, AutoMakeupAddsATenthOfTheStaticReduction)
 {
     struct Case { float ratioPosition, thresholdDb, inputDb, makeupDb, expectedDb; bool autoGainOn; };
@@ -244,6 +318,37 @@ TEST (AudioPath, LatencyAndCompressorRateFollowTheOversamplingChoice)
     EXPECT_GT (g.processor->getLatencySamples(), 0);
 }
 
+TEST (AudioPath, PreparationUsesTheRateItIsGiven)
+{
+    // A wrapper may prepare before it sets the rate that getSampleRate() reports.
+    for (int os : { 0, 2 })
+    {
+        ProcessorFixture announced, unannounced;
+        for (auto* f : { &announced, &unannounced })
+        {
+            f->set (oversampling, (float) os);
+            f->set (threshold, 20.0f);
+            f->set (lift, 2.0f);
+        }
+        announced.prepare (96000.0, 512);
+        unannounced.processor->prepareToPlay (96000.0, 512);
+        EXPECT_EQ (unannounced.processor->compressor.getState().sampleRate, 96000.0f * (float) (1 << os)) << "os " << os;
+
+        juce::Random random (4);
+        for (int b = 0; b < 20; ++b)
+        {
+            auto block = noiseBlock (2, 512, random);
+            juce::AudioBuffer<float> copy (block);
+            announced.process (block);
+            unannounced.process (copy);
+
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_EQ (copy.getSample (c, i), block.getSample (c, i)) << "os " << os << " block " << b;
+        }
+    }
+}
+
 TEST (AudioPath, OutputFadesInOnlyAfterTheFirstPreparation)
 {
     ProcessorFixture f;
@@ -272,19 +377,28 @@ TEST (AudioPath, NeedleRestsAndFallsWithReduction)
                     Case { -10.0f, 0.158f }, Case { -20.0f, 0.0388f } })
         EXPECT_NEAR (OrvidAudioProcessor::needlePositionFor (c.gainChangeDb), c.position, 0.001f) << c.gainChangeDb;
 
+    // The needle rests at no reduction from the start, not at the far end
+    // of its scale, and goes back there when the host stops the audio.
+    const auto rest = OrvidAudioProcessor::needlePositionFor (0.0f);
     ProcessorFixture f;
+    EXPECT_FLOAT_EQ (f.processor->needleValue.load(), rest);
+
     f.prepare();
     juce::AudioBuffer<float> silence (2, 64);
-    float previous = 0.0f;
     for (int b = 0; b < 200; ++b)
     {
         silence.clear();
         f.process (silence);
-        const float now = f.processor->needleValue.load();
-        ASSERT_GE (now, previous);
-        previous = now;
+        ASSERT_NEAR (f.processor->needleValue.load(), rest, 1e-5f) << b;
     }
     EXPECT_NEAR (f.processor->needleValue.load(), 0.7419f, 1e-4f);
+
+    f.set (threshold, 20.0f);
+    f.runSine (0.9f, 1000.0f, 40);
+    EXPECT_LT (f.processor->needleValue.load(), 0.5f);
+
+    f.processor->releaseResources();
+    EXPECT_FLOAT_EQ (f.processor->needleValue.load(), rest);
 }
 
 TEST (AudioPath, OutputLevelFollowsPeaksAndFallsIn100ms)
@@ -325,6 +439,7 @@ TEST (AudioPath, ZeroLengthBlocksPassAndStepTheNeedle)
 {
     ProcessorFixture f;
     f.prepare();
+    f.set (threshold, 20.0f); // the needle on its way down from rest
     f.runSine (0.5f, 1000.0f, 4);
     const auto level = f.processor->outputLevelL.value.load();
     const auto needle = f.processor->needleValue.load();
@@ -362,6 +477,80 @@ TEST (AudioPath, OversizedBlocksMatchTheSlicesAHostWouldSend)
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < big.getNumSamples(); ++i)
                 ASSERT_EQ (big.getSample (c, i), pieces.getSample (c, i)) << "os " << os << " sample " << i;
+    }
+}
+
+TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
+{
+    // Hits decaying over a quiet bed make the automatic release adapt; the
+    // automatic makeup fades in with the other gains. The same audio in
+    // blocks of 32, 512 and 2048 samples and in a random mix of sizes agrees
+    // within 0.01 dB over every 10 ms window.
+    constexpr int length = 48000, window = 480;
+    std::vector<float> input ((size_t) length);
+    juce::Random noise (12);
+    for (int i = 0; i < length; ++i)
+    {
+        const auto sinceHit = (float) (i % 12000) / 48000.0f;
+        input[(size_t) i] = 0.05f * std::sin (0.02f * (float) i)
+                            + 0.9f * std::exp (-sinceHit / 0.04f) * (noise.nextFloat() * 2.0f - 1.0f);
+    }
+
+    auto render = [&] (int os, int releasePosition, bool autoGainOn, int blockSize)
+    {
+        ProcessorFixture f;
+        f.set (oversampling, (float) os);
+        f.set (autoGain, autoGainOn ? 1.0f : 0.0f);
+        f.set (threshold, 20.0f);
+        f.set (ratio, 3.0f);
+        f.set (attack, 3.0f);
+        f.set (release, (float) releasePosition);
+        f.prepare (48000.0, 2048);
+
+        std::vector<float> output;
+        juce::Random sizes (5);
+        for (int start = 0; start < length;)
+        {
+            const auto size = juce::jmin (length - start, blockSize > 0 ? blockSize : 1 + sizes.nextInt (2048));
+            juce::AudioBuffer<float> block (2, size);
+            for (int c = 0; c < 2; ++c)
+                block.copyFrom (c, 0, input.data() + start, size);
+            f.process (block);
+            output.insert (output.end(), block.getReadPointer (0), block.getReadPointer (0) + size);
+            start += size;
+        }
+        return output;
+    };
+
+    auto windowDb = [] (const std::vector<float>& samples, int start)
+    {
+        double sum = 0.0;
+        for (int i = start; i < start + window; ++i)
+            sum += (double) samples[(size_t) i] * samples[(size_t) i];
+        return 10.0 * std::log10 (sum / window + 1e-20);
+    };
+
+    for (int os : { 0, 2 })
+    {
+        for (int releasePosition = 1; releasePosition <= 6; ++releasePosition)
+        {
+            for (bool autoGainOn : { false, true })
+            {
+                const auto reference = render (os, releasePosition, autoGainOn, 2048);
+
+                for (int blockSize : { 32, 512, 0 })
+                {
+                    const auto output = render (os, releasePosition, autoGainOn, blockSize);
+                    double worst = 0.0;
+                    for (int start = 0; start + window <= length; start += window)
+                        worst = std::max (worst, std::abs (windowDb (output, start) - windowDb (reference, start)));
+
+                    EXPECT_LE (worst, 0.01) << (os == 0 ? "off" : "4x") << ", release " << releasePosition
+                                            << (autoGainOn ? ", automatic makeup" : "") << ", blocks of "
+                                            << (blockSize > 0 ? juce::String (blockSize) : "random sizes");
+                }
+            }
+        }
     }
 }
 
@@ -426,11 +615,14 @@ TEST (AudioPath, ProcessBlockNeverAllocates)
                 f.set (oversampling, (float) ((os + round) % 4));
                 f.set (sideChainFilter, (float) (1 + round));
                 f.set (ratio, (float) (1 + round));
+                f.processor->bypassed = round == 2;
 
                 for (auto& block : blocks)
                 {
                     ScopedAllocationCounter counter;
                     f.processor->processBlock (block, midi);
+                    if (round == 3)
+                        f.processor->processBlockBypassed (block, midi);
                     allocations += counter.count();
                 }
             }

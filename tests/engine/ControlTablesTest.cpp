@@ -288,14 +288,13 @@ TEST (ControlTables, DryPathIsInStepWithTheProcessedPathToTheSample)
 TEST (ControlTables, NeedleSmoothsOncePerBlockByPointEightFive)
 {
     // needle = 0.85 * needle + 0.15 * position (gain change of the block's
-    // last frame), from 0 after construction, through silence and then a
-    // steady reduction.
+    // last frame), through silence and then a steady reduction.
     ProcessorFixture f;
     f.set (threshold, 20.0f);
     f.set (ratio, 1.0f); // 2:1
     f.prepare (rate, 256);
 
-    float expected = 0.0f;
+    float expected = f.processor->needleValue.load();
     for (int block = 0; block < 60; ++block)
     {
         runConstant (f, block < 30 ? 0.0f : 0.5f, 256, 256);

@@ -149,9 +149,14 @@ TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
     vca.setAutoRelease();
     const float start = vca.getState().releaseCoefficient;
 
+    // The mean envelope rising under a steady level is a crest factor too.
     runConstant (vca, 0.05f, 44100);
+    const float adapted = vca.getState().releaseCoefficient;
+    EXPECT_NE (adapted, start);
+
+    // Staying on (the processor says so every block) keeps the adaptation.
     vca.setAutoRelease();
-    EXPECT_EQ (vca.getState().releaseCoefficient, start);
+    EXPECT_EQ (vca.getState().releaseCoefficient, adapted);
 
     // A click on a quiet bed raises the crest factor.
     for (int i = 0; i < 100; ++i)
@@ -159,11 +164,18 @@ TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
         float l = i == 50 ? 1.0f : 0.05f, r = l;
         vca.processStereo (l, r, 0.0f);
     }
-    EXPECT_NE (vca.getState().releaseCoefficient, start);
+    EXPECT_NE (vca.getState().releaseCoefficient, adapted);
 
-    vca.setRelease (100.0f);
+    vca.setRelease (300.0f);
     EXPECT_FALSE (vca.getState().autoRelease);
+    EXPECT_EQ (vca.getState().releaseCoefficient, timeToCoefficient (300.0f, 44100.0f));
+
+    // Switched on again, or at a new rate, it starts from 100 ms.
+    vca.setAutoRelease();
     EXPECT_EQ (vca.getState().releaseCoefficient, start);
+    runConstant (vca, 0.05f, 4410);
+    vca.init (96000.0f);
+    EXPECT_EQ (vca.getState().releaseCoefficient, timeToCoefficient (100.0f, 96000.0f));
 }
 
 TEST (Vca, InitChangesTimeConstantsButKeepsTheReduction)
@@ -362,6 +374,65 @@ TEST (Vca, EnvelopeStepsWithAttackAboveAndReleaseBelowTheReduction)
             const float target = std::max (0.0f, (levelDb - s.thresholdSmoother.current) * slope);
             const float expected = before + (target - before) * (target > before ? s.attackCoefficient : release);
             ASSERT_NEAR (s.gainReductionDb, expected, 1e-3f + 1e-5f * std::abs (target - before)) << "frame " << i;
+        }
+    }
+}
+
+TEST (Vca, DefaultFloorAmplitudeIsMinus96dBInSinglePrecision)
+{
+    volatile float floorDb = -96.0f; // computed at run time, as the floor once was
+    EXPECT_EQ (Vca::defaultFloorAmplitude, std::pow (10.0f, floorDb / 20.0f));
+}
+
+TEST (Vca, RecoveryBringsBackEveryGlideAfterANonFiniteTarget)
+{
+    // The processor clears non-finite state after every block; once good
+    // settings return, the core must compress and pass audio again.
+    enum class Glide { ratio, threshold, outputGain };
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    for (auto glide : { Glide::ratio, Glide::threshold, Glide::outputGain })
+    {
+        for (float bad : badValues)
+        {
+            SCOPED_TRACE (testing::Message() << "glide " << (int) glide << ", value " << bad);
+            Vca vca;
+            vca.setThreshold (-20.0f);
+            vca.setRatio (4.0f);
+
+            auto setGlide = [&] (float value)
+            {
+                switch (glide)
+                {
+                    case Glide::ratio: vca.setRatio (value); break;
+                    case Glide::threshold: vca.setThreshold (value); break;
+                    case Glide::outputGain: vca.setOutputGain (value); break;
+                }
+            };
+
+            std::vector<float> left (64), right (64);
+            auto runBlocks = [&] (int numBlocks)
+            {
+                for (int b = 0; b < numBlocks; ++b)
+                {
+                    std::fill (left.begin(), left.end(), 0.5f);
+                    std::fill (right.begin(), right.end(), 0.5f);
+                    vca.processBlock (left.data(), right.data(), nullptr, 64);
+                    vca.clearNonFiniteState();
+                }
+            };
+
+            runBlocks (100);
+            setGlide (bad);
+            runBlocks (10);
+            setGlide (glide == Glide::ratio ? 4.0f : glide == Glide::threshold ? -20.0f : 1.0f);
+            runBlocks (44100 / 64);
+
+            const float expectedReductionDb = (20.0f * std::log10 (0.5f) + 20.0f) * 0.75f;
+            EXPECT_FALSE (vca.hasNonFiniteState());
+            EXPECT_NEAR (vca.getState().gainReductionDb, expectedReductionDb, 1e-3f);
+            EXPECT_NEAR (left.back(), 0.5f * std::pow (10.0f, -expectedReductionDb / 20.0f), 1e-4f);
         }
     }
 }

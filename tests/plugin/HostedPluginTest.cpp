@@ -384,7 +384,90 @@ TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
     EXPECT_TRUE (finite.load());
 
     // The window kept its settings where the test process told it to.
-    EXPECT_TRUE (TempHome::folder().getChildFile ("settings/HexalonV3.settings").existsAsFile());
+    EXPECT_TRUE (TempHome::settingsFolder().getChildFile ("HexalonV3.settings").existsAsFile());
+}
+
+TEST_P (HostedPlugin, EditorTakesTheLargestSizeInsideTheHostsFrameAndReopensAtIt)
+{
+    // The LV2 case runs with the other LV2 editor case (see above).
+    if (format() == Format::lv2 && juce::SystemStats::getEnvironmentVariable ("HEXALON_RUN_LV2_EDITOR_CASE", {}).isEmpty())
+        GTEST_SKIP() << "run by the Lv2Editor.OpensAndClosesWhileAudioRuns test";
+
+    auto plugin = load (format());
+    ASSERT_NE (plugin, nullptr);
+    installHostXErrorHandler();
+
+    // The window's sizes: widths 450 to 1350, each with its one height
+    // (rounded, which JUCE's VST3 wrapper keeps as it is).
+    const auto heightFor = [] (int width) { return (width * 506 + 450) / 900; };
+    const auto largestInside = [&] (juce::Rectangle<int> frame)
+    {
+        auto width = 1350;
+        while (width > 450 && (width > frame.getWidth() || heightFor (width) > frame.getHeight()))
+            --width;
+        return juce::Rectangle<int> (width, heightFor (width));
+    };
+
+    const auto settingsFile = TempHome::settingsFolder().getChildFile ("HexalonV3.settings");
+    const auto storedWidth = [&]
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return juce::roundToInt (juce::PropertiesFile (settingsFile, options).getDoubleValue ("sizeRatio") * 900.0);
+    };
+
+    const auto open = [&]
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+
+        if (editor != nullptr)
+        {
+            editor->setVisible (true);
+            editor->addToDesktop (0);
+            pumpMessages (100);
+        }
+
+        return editor;
+    };
+
+    const auto close = [&] (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+    {
+        plugin->editorBeingDeleted (editor.get());
+        editor.reset();
+    };
+
+    // JUCE's LV2 host offers sizes like these.
+    for (const auto offer : { juce::Rectangle<int> (1200, 700), juce::Rectangle<int> (1000, 300) })
+    {
+        SCOPED_TRACE (offer.toString().toStdString());
+        settingsFile.deleteFile();
+
+        auto editor = open();
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (offer.getWidth(), offer.getHeight());
+        pumpMessages (100);
+
+        // A VST3 host's frame may end up smaller than offered (JUCE's VST3
+        // wrapper rounds the shape itself); an LV2 host's keeps the offer.
+        const auto frame = editor->getLocalBounds();
+        EXPECT_LE (frame.getWidth(), offer.getWidth());
+        EXPECT_LE (frame.getHeight(), offer.getHeight());
+        close (editor);
+
+        // The window remembered the width it took: the largest inside the frame.
+        const auto taken = largestInside (frame);
+        EXPECT_EQ (storedWidth(), taken.getWidth());
+
+        // Reopened, it comes back at exactly that size, and the frame with it.
+        auto reopened = open();
+        ASSERT_NE (reopened, nullptr);
+        EXPECT_EQ (reopened->getWidth(), taken.getWidth());
+        EXPECT_EQ (reopened->getHeight(), taken.getHeight());
+        close (reopened);
+    }
+
+    // Later windows open at the base size again.
+    settingsFile.deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values (Format::vst3, Format::lv2), nameOf);

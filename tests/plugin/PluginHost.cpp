@@ -1,5 +1,8 @@
 #include "PluginHost.h"
 
+#include "TempHome.h"
+
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +10,37 @@
 
 namespace
 {
+    /** Has the built binary in the bundle keep its window's settings in the
+        temporary HOME before the host loads it: the binary reads no
+        environment variable, so it is told through the one function it
+        exports for this. The binary stays loaded, so every later load by the
+        host finds it with the folder set. False (with a failure) when the
+        binary cannot be told; it is then not loaded, as its window would
+        write the machine-wide settings file. */
+    bool keepSettingsInTempHome (const juce::File& bundle)
+    {
+        const auto binaries = bundle.findChildFiles (juce::File::findFiles, true, "*.so");
+
+        if (binaries.size() != 1)
+        {
+            ADD_FAILURE() << "no single binary in " << bundle.getFullPathName();
+            return false;
+        }
+
+        using UseFolder = void (*) (const char*);
+        auto* binary = ::dlopen (binaries[0].getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+        auto* useFolder = binary != nullptr ? reinterpret_cast<UseFolder> (::dlsym (binary, "hexalonUseSettingsFolder")) : nullptr;
+
+        if (useFolder == nullptr)
+        {
+            ADD_FAILURE() << binaries[0].getFullPathName() << " cannot be told where to keep its settings";
+            return false;
+        }
+
+        useFolder (TempHome::settingsFolder().getFullPathName().toRawUTF8());
+        return true;
+    }
+
     /** The format manager lives from the first load until the tests end,
         while JUCE is still initialised. */
     class HostEnvironment : public ::testing::Environment
@@ -37,6 +71,9 @@ namespace
             if (found == nullptr)
             {
                 const auto formatName = format == PluginHost::Format::vst3 ? "VST3" : "LV2";
+
+                if (! keepSettingsInTempHome (juce::File (format == PluginHost::Format::vst3 ? HEXALON_VST3_BUNDLE : HEXALON_LV2_BUNDLE)))
+                    return nullptr;
 
                 for (auto* pluginFormat : formats().getFormats())
                 {

@@ -15,8 +15,11 @@ add_executable (PluginHostTests
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedEditorTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/ScreenMouse.h"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHome.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHomeFolder.cpp"
     # The one rule for a complete state blob, to tell which corrupt chunks
     # may legitimately change the parameters.
     "${PROJECT_SOURCE_DIR}/source/engine/StateBlob.cpp")
@@ -59,14 +62,53 @@ set_source_files_properties (
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/PluginHost.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
+    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedEditorTest.cpp"
     PROPERTIES COMPILE_OPTIONS "-Werror")
 
 gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
 
-# The LV2 editor case, repeated once when it crashes (see the test).
+# The LV2 editor cases, repeated once when they crash (see the tests).
 add_test (NAME Lv2Editor.OpensAndClosesWhileAudioRuns
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>")
 set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 300 LABELS host)
+
+# The window clicked through the screen's own pointer, which every window on
+# the display shares: each case runs alone (the LV2 one through the same
+# repeat-once wrapper).
+add_test (NAME ScreenMouse.Vst3EditorAnswersRealClicks
+    COMMAND "$<TARGET_FILE:PluginHostTests>" "--gtest_filter=Formats/HostedEditor.SwitchUndoRedoAndABAnswerRealClicks/VST3")
+add_test (NAME ScreenMouse.Lv2EditorAnswersRealClicks
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>"
+            "Formats/HostedEditor.SwitchUndoRedoAndABAnswerRealClicks/LV2")
+set_tests_properties (ScreenMouse.Vst3EditorAnswersRealClicks ScreenMouse.Lv2EditorAnswersRealClicks PROPERTIES
+    TIMEOUT 300 LABELS host RUN_SERIAL TRUE ENVIRONMENT "HEXALON_RUN_SCREEN_MOUSE_CASE=1")
+
+#==============================================================================
+# The LV2 plug-in as the Linux hosts load it: a host of our own on lilv (its
+# own executable, since JUCE's LV2 hosting carries a copy of lilv), speaking
+# to the plug-in through atom messages and the state interface only.
+pkg_check_modules (HEXALON_LILV IMPORTED_TARGET lilv-0)
+
+if (HEXALON_LILV_FOUND)
+    file (GLOB lv2_host_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/plugin/lv2/*.cpp")
+
+    add_executable (Lv2HostTests
+        ${lv2_host_sources}
+        "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHomeFolder.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/support/AllocationCounter.cpp")
+
+    add_dependencies (Lv2HostTests HexalonV3_LV2)
+    target_include_directories (Lv2HostTests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/support")
+    target_compile_definitions (Lv2HostTests PRIVATE
+        HEXALON_LV2_BUNDLE="${hexalon_lv2_bundle}"
+        HEXALON_LV2_URI="${HEXALON_LV2_URI}")
+    target_compile_options (Lv2HostTests PRIVATE -Wall -Wextra -Werror)
+    target_link_libraries (Lv2HostTests PRIVATE PkgConfig::HEXALON_LILV GTest::gtest)
+
+    gtest_discover_tests (Lv2HostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
+else()
+    message (WARNING "lilv (Debian package liblilv-dev) missing: the LV2 plug-in is not hosted through lilv.")
+endif()
 
 #==============================================================================
 # The LV2 bundle's metadata, read by the LV2 tools a user's system has.
@@ -85,6 +127,21 @@ if (HEXALON_LV2_VALIDATE AND HEXALON_LV2INFO AND HEXALON_SORDI)
         COMMAND bash "${lv2_check}" scalepoints "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}")
     set_tests_properties (Lv2Bundle.Validate Lv2Bundle.Lv2info Lv2Bundle.OversamplingScalePoints
         PROPERTIES TIMEOUT 120 LABELS host)
+
+    # The LV2 specifications lv2_validate checks against, which also define
+    # the plug-in classes.
+    find_path (HEXALON_LV2_SPECS core.lv2/lv2core.ttl
+        PATHS /usr/lib/lv2 /usr/local/lib/lv2 "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/lv2"
+        NO_DEFAULT_PATH)
+
+    if (HEXALON_LV2_SPECS)
+        add_test (NAME Lv2Bundle.CompressorClass
+            COMMAND bash "${lv2_check}" class "${hexalon_lv2_bundle}" "${HEXALON_LV2_URI}" "${HEXALON_LV2_SPECS}")
+        set_tests_properties (Lv2Bundle.CompressorClass PROPERTIES TIMEOUT 120 LABELS host)
+    else()
+        message (WARNING "The LV2 specifications (core.lv2, Debian package lv2-dev) were not found: "
+                         "the LV2 plug-in class is not checked.")
+    endif()
 else()
     message (WARNING "lv2_validate, lv2info or sordi missing (Debian packages lv2-dev, lilv-utils, sordi): "
                      "the LV2 bundle's metadata is not checked.")

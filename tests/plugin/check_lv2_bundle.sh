@@ -3,11 +3,14 @@
 #   validate BUNDLE URI      lv2_validate (sord_validate against the LV2 specs)
 #   info BUNDLE URI          lv2info finds and reads the plug-in cleanly
 #   scalepoints BUNDLE URI   the "os" choice's scale points, read from the RDF
+#   class BUNDLE URI SPECS   the plug-in class lilv reports, with the LV2
+#                            specifications (the folder holding core.lv2)
 set -euo pipefail
 
 mode=$1
 bundle=$2
 uri=${3:-}
+specs=${4:-}
 lv2ns="http://lv2plug.in/ns/lv2core#"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -71,6 +74,16 @@ scalepoints)
 "2"^^<http://www.w3.org/2001/XMLSchema#integer> "4x"
 "3"^^<http://www.w3.org/2001/XMLSchema#integer> "8x"'
     [ "$points" = "$expected" ] || fail "the os scale points are not 0 off, 1 2x, 2 4x, 3 8x"
+    echo "PASS"
+    ;;
+
+class)
+    # Hosts file a plug-in under the class lilv reports; lilv knows the
+    # classes from the LV2 specifications.
+    output=$(LV2_PATH="$(dirname "$bundle"):$specs" LANG=C lv2info "$uri" 2> /dev/null) || fail "lv2info failed"
+    class=$(sed -nE 's/^[[:space:]]+Class:[[:space:]]+//p' <<< "$output" | head -n 1)
+    echo "Class: $class"
+    [ "$class" = "Compressor Plugin" ] || fail "the plug-in is not filed as a compressor"
     echo "PASS"
     ;;
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the LV2 editor open/close case; a crash (death by a signal) is
-# repeated once and reported, a failed expectation is not.
+# Runs LV2 editor cases (every hosted editor case unless a test filter is
+# given); a crash (death by a signal) is repeated once and reported, a failed
+# expectation is not.
 set -u
 host="$1"
-filter='Formats/HostedPlugin.EditorOpensAndClosesInAHostWindowWhileAudioRuns/LV2'
+filter="${2:-Formats/HostedPlugin.Editor*/LV2}"
 
 for attempt in 1 2; do
     HEXALON_RUN_LV2_EDITOR_CASE=1 "$host" --gtest_filter="$filter"

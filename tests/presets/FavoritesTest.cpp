@@ -1,5 +1,12 @@
 #include "PresetFixtures.h"
 
+#include <optional>
+
+#if JUCE_LINUX
+ #include <linux/capability.h>
+ #include <sys/syscall.h>
+#endif
+
 using namespace PresetFixtures;
 
 namespace
@@ -22,6 +29,32 @@ namespace
         const juce::File root = TempHome::folder().getChildFile ("presets");
         const juce::File favoritesFile = root.getChildFile ("Favorites.txt");
     };
+
+    /** Runs the function on a thread of its own without the right to read
+        and write files whatever their permissions, the way a user's process
+        runs, also when the tests run as root (Linux keeps that right per
+        thread). */
+    template <typename Function>
+    void withoutOverridingPermissions (Function&& function)
+    {
+        std::thread ([&]
+        {
+           #if JUCE_LINUX
+            __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
+
+            if (::syscall (SYS_capget, &header, data) == 0)
+            {
+                for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+                    data[capability / 32].effective &= ~(1u << (capability % 32));
+
+                ::syscall (SYS_capset, &header, data);
+            }
+           #endif
+
+            function();
+        }).join();
+    }
 
     std::vector<std::string> entriesOf (const FavoritesManager& favourites)
     {
@@ -135,4 +168,75 @@ TEST_F (PresetFavoritesTest, aFailedWriteKeepsTheChangeInMemory)
     EXPECT_TRUE (favourites.isFavorite (missingFolder.getChildFile ("a.rcp")));
     EXPECT_FALSE (favourites.saveFavorites());
     EXPECT_FALSE (missingFolder.exists());
+}
+
+TEST_F (PresetFavoritesTest, aFileThatCannotBeReadIsNeverReplaced)
+{
+    writeFavorites ("a.rcp\r\nb.rcp\r\n");
+    ASSERT_EQ (::chmod (favoritesFile.getFullPathName().toRawUTF8(), 0), 0);
+
+    bool readable = true, toggled = true;
+    std::vector<std::string> entries;
+
+    withoutOverridingPermissions ([&]
+    {
+        readable = juce::FileInputStream (favoritesFile).openedOk();
+        FavoritesManager favourites (root);
+        entries = entriesOf (favourites);
+        toggled = favourites.toggleFavorite (root.getChildFile ("c.rcp"));
+    });
+
+    ASSERT_EQ (::chmod (favoritesFile.getFullPathName().toRawUTF8(), 0644), 0);
+
+    if (readable)
+        GTEST_SKIP() << "this process reads files that have no read permission";
+
+    EXPECT_TRUE (entries.empty());
+    EXPECT_FALSE (toggled);
+    EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+}
+
+TEST_F (PresetFavoritesTest, aFifoADeviceOrAnOversizedFileIsNeitherReadNorReplaced)
+{
+    const std::string entries = "a.rcp\r\nb.rcp\r\n";
+    const auto path = favoritesFile.getFullPathName().toStdString();
+
+    struct Case
+    {
+        const char* what;
+        mode_t type;
+        off_t size;
+    };
+
+    for (const auto& c : { Case { "FIFO", S_IFIFO, 0 },
+                           Case { "link to /dev/zero", S_IFCHR, 0 },
+                           Case { "file of more than the largest size read", S_IFREG, (off_t) PresetFiles::maximumFileSize + 1 } })
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (favoritesFile.deleteFile());
+
+        // Read, the FIFO and the large file would give two entries, the
+        // device would never end.
+        std::optional<FifoWithContent> fifo;
+
+        if (c.type == S_IFIFO)
+            ASSERT_TRUE (fifo.emplace (favoritesFile, entries).exists());
+        else if (c.type == S_IFCHR)
+            ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (favoritesFile, false));
+        else
+        {
+            writeFavorites (entries.c_str());
+            ASSERT_EQ (::truncate (path.c_str(), c.size), 0);
+        }
+
+        FavoritesManager favourites (root);
+        EXPECT_TRUE (favourites.relativePaths.isEmpty());
+        EXPECT_FALSE (favourites.toggleFavorite (root.getChildFile ("c.rcp")));
+        EXPECT_FALSE (favourites.isFavorite (root.getChildFile ("c.rcp")));
+
+        struct stat info;
+        ASSERT_EQ (::stat (path.c_str(), &info), 0);
+        EXPECT_EQ (info.st_mode & S_IFMT, c.type);
+        EXPECT_EQ (info.st_size, c.size);
+    }
 }

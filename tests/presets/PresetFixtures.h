@@ -6,7 +6,15 @@
 #include "PresetFiles.h"
 #include "TempHome.h"
 
+#include <atomic>
+#include <csignal>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace PresetFixtures
 {
@@ -52,6 +60,62 @@ namespace PresetFixtures
         auto* parameter = processor.parameterState->getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
+
+    /** A FIFO that hands the text to every reader that opens it, as a file
+        would, so that reading it shows up as content, not as a test that
+        hangs for ever. */
+    class FifoWithContent
+    {
+    public:
+        FifoWithContent (const juce::File& where, std::string text)
+            : path (where.getFullPathName().toStdString())
+        {
+            if (::mkfifo (path.c_str(), 0644) != 0)
+                return;
+
+            writer = std::thread ([this, content = std::move (text)]
+            {
+                // A reader that opens and closes at once must not kill the
+                // process with SIGPIPE.
+                sigset_t pipeSignal;
+                sigemptyset (&pipeSignal);
+                sigaddset (&pipeSignal, SIGPIPE);
+                pthread_sigmask (SIG_BLOCK, &pipeSignal, nullptr);
+
+                while (! finished)
+                {
+                    const int out = ::open (path.c_str(), O_WRONLY); // waits for a reader
+
+                    if (out < 0)
+                        break;
+
+                    [[maybe_unused]] const auto written = ::write (out, content.data(), content.size());
+                    ::close (out);
+                }
+            });
+        }
+
+        ~FifoWithContent()
+        {
+            if (! writer.joinable())
+                return;
+
+            // A writer waiting for a reader gets one and then sees the end.
+            finished = true;
+            const int in = ::open (path.c_str(), O_RDONLY | O_NONBLOCK);
+            writer.join();
+
+            if (in >= 0)
+                ::close (in);
+        }
+
+        bool exists() const { return writer.joinable(); }
+
+    private:
+        std::string path;
+        std::atomic<bool> finished { false };
+        std::thread writer;
+    };
 
     /** Each test starts without a preset folder. */
     class CleanHome : public ::testing::Test

@@ -3,6 +3,8 @@
 #include "ParameterIDs.h"
 #include "PresetSelectorWrapper.h"
 
+#include <sys/stat.h>
+
 using namespace PresetFixtures;
 
 namespace
@@ -207,6 +209,72 @@ TEST_F (PresetScanTest, aLinkBackToAParentFolderEndsTheWalks)
 
     int currentIndex = -1, counter = 0;
     EXPECT_EQ (scan ("x", currentIndex, counter), "A(A=0) Sub(x=1)");
+}
+
+TEST_F (PresetScanTest, foldersReachedByLinksAreWalkedUnlessTheyLeadBackUp)
+{
+    struct Link
+    {
+        const char* path;
+        const char* target; // relative to the root
+    };
+
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> files;
+        Link link;
+        std::string categories, flatList;
+    } cases[] = {
+        { "link to a sibling folder", { "Bass/y.rcp" }, { "Alias", "Bass" }, "Alias(y=0) Bass(y=1)", "Alias/y.rcp Bass/y.rcp" },
+        { "link to the root", { "A.rcp" }, { "Up", "" }, "A(A=0)", "A.rcp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.createDirectory().wasOk());
+        createFiles (root, c.files);
+        ASSERT_TRUE (root.getChildFile (c.link.target).createSymbolicLink (root.getChildFile (c.link.path), true));
+
+        int currentIndex = -1, counter = 0;
+        EXPECT_EQ (scan ("", currentIndex, counter), c.categories);
+        EXPECT_EQ (flatList (root), c.flatList);
+
+        // With nothing deeper than the first level, the flat list is the
+        // numbered presets in number order, and the index and the find
+        // look at those same files.
+        std::vector<juce::File> all;
+        ModernPresetSelectorWrapper::collectAllPresets (root, ".rcp", all);
+        EXPECT_EQ ((int) all.size(), counter);
+
+        for (const auto& file : all)
+        {
+            const auto name = file.getFileNameWithoutExtension();
+            setCurrentName (name);
+            const auto index = wrapper.getCurrentPresetIndex();
+            ASSERT_GE (index, 0);
+            EXPECT_EQ (all[(size_t) index].getFileNameWithoutExtension(), name);
+            EXPECT_NE (std::find (all.begin(), all.end(), wrapper.getCurrentPresetFile()), all.end());
+        }
+    }
+}
+
+TEST_F (PresetScanTest, onlyRegularFilesAndLinksToThemArePresets)
+{
+    createFiles (root, { "A.rcp" });
+    ASSERT_TRUE (root.getChildFile ("A.rcp").createSymbolicLink (root.getChildFile ("Link.rcp"), false));
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (root.getChildFile ("Zero.rcp"), false));
+    ASSERT_EQ (::mkfifo (root.getChildFile ("Fifo.rcp").getFullPathName().toRawUTF8(), 0644), 0);
+
+    int currentIndex = -1, counter = 0;
+    EXPECT_EQ (scan ("Fifo", currentIndex, counter), "A(A=0) Link(Link=1)");
+    EXPECT_EQ (currentIndex, -1);
+    EXPECT_EQ (flatList (root), "A.rcp Link.rcp");
+
+    for (const auto* name : { "Fifo", "Zero" })
+        EXPECT_EQ (ModernPresetSelectorWrapper::findPresetFile (root, name, ".rcp").getFullPathName(), "") << name;
 }
 
 TEST_F (PresetScanTest, aSavedPresetIsListedButNeverItsTemporaryFile)

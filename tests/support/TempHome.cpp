@@ -1,42 +1,25 @@
 #include "TempHome.h"
 
-#include <cstdlib>
-#include <string>
+#include "TempHomeFolder.h"
 
-namespace
-{
-    std::string& homePath()
-    {
-        static std::string path;
-        return path;
-    }
-
-    void removeHome()
-    {
-        if (! homePath().empty())
-            juce::File (homePath()).deleteRecursively();
-    }
-} // namespace
+#if HEXALON_TESTS_LINK_PLUGIN_CODE
+ #include "EditorSettings.h"
+#endif
 
 namespace TempHome
 {
     void installForProcess()
     {
-        char pattern[] = "/tmp/hexalon-test-home-XXXXXX";
+        TempHomeFolder::install();
 
-        if (const auto* made = ::mkdtemp (pattern))
-        {
-            homePath() = made;
-            ::setenv ("HOME", made, 1);
-            ::setenv ("XDG_CONFIG_HOME", (homePath() + "/.config").c_str(), 1);
-            ::setenv ("XDG_DATA_HOME", (homePath() + "/.local/share").c_str(), 1);
-            // The editor's settings files, machine-wide and per-user alike.
-            ::setenv ("HEXALON_SETTINGS_FOLDER", (homePath() + "/settings").c_str(), 1);
-            std::atexit (removeHome);
-        }
+       #if HEXALON_TESTS_LINK_PLUGIN_CODE
+        palvane::license::EditorSettings::useFolder (settingsFolder());
+       #endif
     }
 
-    juce::File folder() { return juce::File (homePath()); }
+    juce::File folder() { return juce::File (TempHomeFolder::path()); }
+
+    juce::File settingsFolder() { return folder().getChildFile ("settings"); }
 
     void clear()
     {

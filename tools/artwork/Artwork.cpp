@@ -32,6 +32,10 @@ namespace
     const Colour knobCream { 0xfff0e8d6 };
     const Colour meterInk { 0xff241d16 };
 
+    // Cap height of the smallest lettering, in base pixels: 4 pixels in a
+    // window at half size is as small as a scale number can be and be read.
+    constexpr float smallestLettering = 8.0f;
+
     float radians (float degrees) { return juce::degreesToRadians (degrees); }
 
     /** A point at a JUCE angle (clockwise from 12 o'clock). */
@@ -110,7 +114,9 @@ namespace
         // Continuous knobs turn through 300 degrees. The stepped selectors spread
         // their positions evenly; frame k of every strip sits at position k / (F - 1).
         static const std::vector<KnobDesign> designs {
-            { 7, "MIX", "%", { 84, 337, 60, 60 }, 129, -150, 150, KnobShape::round, 11, { { 0.0f, "0" }, { 0.5f, "50" }, { 1.0f, "100" } } },
+            // MIX is the dry share: 0 is all processed, 100 all dry. Its ends say
+            // so in words, so turning it up is never mistaken for more effect.
+            { 7, "MIX", "DRY %", { 84, 337, 60, 60 }, 129, -150, 150, KnobShape::round, 11, { { 0.0f, "WET" }, { 0.5f, "50" }, { 1.0f, "DRY" } } },
             { 3, "INPUT", "dB", { 149, 337, 60, 60 }, 129, -150, 150, KnobShape::round, 7, { { 0.0f, "-48" }, { 48.0f / 72.0f, "0" }, { 1.0f, "+24" } } },
             { 10, "THRESHOLD", "dB", { 242, 290, 117, 117 }, 129, -150, 150, KnobShape::round, 18, { { 0.0f, "+10" }, { 10.0f / 34.0f, "0" }, { 20.0f / 34.0f, "-10" }, { 1.0f, "-24" } } },
             { 9, "RATIO", "", { 355, 290, 117, 117 }, 4, -60, 60, KnobShape::pointer, 4, steppedLabels ({ "2", "4", "10", "100" }) },
@@ -282,12 +288,15 @@ namespace
         auto area = onBackground (design.bounds);
         auto c = area.getCentre();
         auto large = design.isLarge();
-        auto tickInner = large ? 41.5f : 23.5f;
-        auto tickOuter = large ? 46.5f : 28.0f;
-        auto labelRadius = large ? 51.5f : 32.0f;
+        // The large selectors keep their scale close, so that neighbouring
+        // knobs' labels stay clearly apart (ATTACK's "30" from RELEASE's ".1").
+        auto closeScale = large && design.shape == KnobShape::pointer;
+        auto tickInner = closeScale ? 40.5f : (large ? 41.5f : 23.5f);
+        auto tickOuter = closeScale ? 43.5f : (large ? 46.5f : 28.0f);
+        auto labelRadius = closeScale ? 49.0f : (large ? 52.5f : 33.0f);
 
         Lettering numbers;
-        numbers.capHeight = large ? 6.5f : 5.5f;
+        numbers.capHeight = smallestLettering;
         numbers.tracking = 0.22f;
         numbers.weight = 0.14f;
 
@@ -312,6 +321,17 @@ namespace
         for (auto& label : design.labels)
         {
             auto angle = design.angleAt (label.position);
+
+            // The small knobs sit close together: their end labels go right
+            // under the end ticks, not out to the side towards the next
+            // knob's scale.
+            if (! large && std::abs (angle) > radians (120.0f))
+            {
+                auto tickEnd = polar (c, tickOuter, angle);
+                drawLettering (g, label.text, tickEnd.x, tickEnd.y + numbers.capHeight * 0.5f + 2.5f, numbers);
+                continue;
+            }
+
             // Keep wide labels clear of the ticks at the sides.
             auto halfWidth = StrokeFont::textWidth (label.text, numbers.tracking) * numbers.capHeight * 0.5f;
             auto radius = labelRadius + halfWidth * std::abs (std::sin (angle)) * 0.85f;
@@ -550,7 +570,7 @@ namespace
         g.strokePath (rest, juce::PathStrokeType (3.0f));
 
         Lettering numbers;
-        numbers.capHeight = 6.0f;
+        numbers.capHeight = smallestLettering;
         numbers.tracking = 0.2f;
         numbers.weight = 0.15f;
         numbers.colour = meterInk;
@@ -575,7 +595,6 @@ namespace
         }
 
         Lettering legend = numbers;
-        legend.capHeight = 5.0f;
         legend.tracking = 0.3f;
         drawLettering (g, "GR dB", window.getCentreX(), window.getY() + 42.0f, legend);
 
@@ -609,7 +628,7 @@ namespace
         if (title.isNotEmpty())
         {
             Lettering heading;
-            heading.capHeight = 6.5f;
+            heading.capHeight = smallestLettering;
             heading.tracking = 0.4f;
             heading.colour = silkscreenDim;
             drawLettering (g, title, area.getCentreX(), area.getY() + 9.0f, heading);
@@ -670,7 +689,7 @@ namespace
             g.fillRect (40.0f, 62.0f, 176.0f, 1.5f);
 
             Lettering subtitle;
-            subtitle.capHeight = 6.0f;
+            subtitle.capHeight = smallestLettering;
             subtitle.tracking = 0.55f;
             subtitle.colour = silkscreenDim;
             drawLettering (g, "VCA BUS COMPRESSOR", 128.0f, 74.0f, subtitle);
@@ -681,16 +700,15 @@ namespace
             drawMeterFace (g, onBackground (window));
 
         Lettering name;
-        name.capHeight = 7.5f;
+        name.capHeight = 9.0f;
         name.tracking = 0.32f;
         name.weight = 0.13f;
 
         Lettering small = name;
-        small.capHeight = 6.0f;
+        small.capHeight = smallestLettering;
         small.tracking = 0.3f;
 
         Lettering unit = small;
-        unit.capHeight = 5.5f;
         unit.colour = silkscreenDim;
 
         // AUTO GAIN toggle between the meters; its frame is the left 37 px of the button.
@@ -723,7 +741,7 @@ namespace
             drawLettering (g, design.name, area.getCentreX(), nameY, design.isLarge() ? name : small);
 
             if (design.unit.isNotEmpty())
-                drawLettering (g, design.unit, area.getCentreX(), nameY + 11.0f, unit);
+                drawLettering (g, design.unit, area.getCentreX(), nameY + 13.0f, unit);
         }
 
         return image;

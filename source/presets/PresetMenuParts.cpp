@@ -1,0 +1,132 @@
+#include "PresetMenuParts.h"
+
+namespace PresetMenuParts
+{
+    juce::uint8 alphaByte (float alpha)
+    {
+        if (alpha <= 0.0f)
+            return 0;
+
+        if (alpha >= 1.0f)
+            return 255;
+
+        return (juce::uint8) juce::roundToInt (alpha * 255.0f);
+    }
+
+    juce::Colour whiteAt (float alpha)
+    {
+        return juce::Colours::white.withAlpha (alphaByte (alpha));
+    }
+
+    void paintShadow (juce::Graphics& g, int passes, float growth, float width, float height, float cornerSize)
+    {
+        const auto last = (float) (passes - 1);
+
+        for (int k = passes - 1; k >= 0; --k)
+        {
+            const auto fade = 1.0f - (float) k / last;
+            g.setColour (juce::Colours::black.withAlpha (alphaByte (0.35f * fade * fade)));
+
+            const auto grow = (float) k * growth;
+            g.fillRoundedRectangle (-grow, -grow, width + 2.0f * grow, height + 2.0f * grow, cornerSize);
+        }
+    }
+
+    void paintDust (juce::Graphics& g, juce::int64 seed, int dots, float width, float height,
+                    float dotSize, float maxAlpha)
+    {
+        juce::Random random (seed);
+
+        for (int i = 0; i < dots; ++i)
+        {
+            const auto x = random.nextFloat() * width;
+            const auto y = random.nextFloat() * height;
+            const auto alpha = random.nextFloat() * maxAlpha;
+
+            g.setColour (whiteAt (alpha));
+            g.fillEllipse (x, y, dotSize, dotSize);
+        }
+    }
+
+    juce::Path heart (float cx, float c, float halfWidth, float depth)
+    {
+        const auto notch = 2.7f * depth;
+        const auto rise = 1.8f * depth;
+        const auto lobe = 4.5f * depth;
+        const auto tip = 8.1f * depth;
+
+        juce::Path path;
+        path.startNewSubPath (cx, c + notch);
+        path.cubicTo (cx, c - rise, cx - halfWidth, c - lobe, cx - halfWidth, c);
+        path.cubicTo (cx - halfWidth, c + lobe, cx, c + tip, cx, c + tip);
+        path.cubicTo (cx, c + tip, cx + halfWidth, c + lobe, cx + halfWidth, c);
+        path.cubicTo (cx + halfWidth, c - lobe, cx, c - rise, cx, c + notch);
+        path.closeSubPath();
+        return path;
+    }
+
+    juce::PathStrokeType thinStroke (float thickness)
+    {
+        return { thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt };
+    }
+
+    int rowIndex (float offsetFromFirstRow, int rowHeight, int numRows)
+    {
+        if (rowHeight <= 0)
+            return -1;
+
+        const auto row = (int) (offsetFromFirstRow / (float) rowHeight);
+        return row >= 0 && row < numRows ? row : -1;
+    }
+
+    //==============================================================================
+    void setUpScrollBar (juce::ScrollBar& bar, juce::ScrollBar::Listener& listener)
+    {
+        bar.addListener (&listener);
+        bar.setAutoHide (false);
+        bar.setColour (juce::ScrollBar::backgroundColourId, juce::Colour (0x801a1a1a));
+        bar.setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xb2ffffff));
+        bar.setColour (juce::ScrollBar::trackColourId, juce::Colour (0xcc2a2a2a));
+        bar.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    }
+
+    bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows)
+    {
+        if (selectedIndex < 0)
+            selectedIndex = down ? hoveredIndex : juce::jmax (hoveredIndex, 0);
+
+        const auto canMove = down ? selectedIndex != -1 && selectedIndex < numRows - 1 : selectedIndex > 0;
+
+        if (! canMove)
+            return false;
+
+        selectedIndex += down ? 1 : -1;
+        hoveredIndex = -1;
+        return true;
+    }
+
+    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY)
+    {
+        if (maxScroll <= 0)
+            return scrollOffset;
+
+        const auto target = juce::jlimit (0.0f, (float) maxScroll, (float) scrollOffset - 50.0f * deltaY);
+        return target == (float) scrollOffset ? scrollOffset : juce::roundToInt (target);
+    }
+
+    int offsetShowing (int scrollOffset, int rowTop, int rowHeight, int viewHeight)
+    {
+        if (rowTop < scrollOffset)
+            return rowTop;
+
+        if (rowTop - scrollOffset + rowHeight > viewHeight)
+            return rowTop + rowHeight - viewHeight;
+
+        return scrollOffset;
+    }
+
+    bool isPlainKey (const juce::KeyPress& key)
+    {
+        return ! key.getModifiers().isAnyModifierKeyDown();
+    }
+} // namespace PresetMenuParts

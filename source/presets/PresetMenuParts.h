@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Drawing and list behaviour shared by the category menu and the preset
+    submenu. */
+namespace PresetMenuParts
+{
+    /** An alpha as an 8-bit value: 0 at or below 0, 255 at or above 1,
+        otherwise rounded. */
+    juce::uint8 alphaByte (float alpha);
+
+    juce::Colour whiteAt (float alpha);
+
+    /** The soft shadow: passes from the outermost in, each darker. Pass k
+        grows the window by k * growth on every side. */
+    void paintShadow (juce::Graphics& g, int passes, float growth, float width, float height, float cornerSize);
+
+    /** Fine specks of white over the area, the same pattern on every paint:
+        per dot, x, y and alpha are drawn from a generator with a fixed seed. */
+    void paintDust (juce::Graphics& g, juce::int64 seed, int dots, float width, float height,
+                    float dotSize, float maxAlpha);
+
+    /** The favourite heart centred on cx with its notch near c; halfWidth is
+        the distance from the centre to either lobe and depth scales its
+        height (1 for the category menu's icon). */
+    juce::Path heart (float cx, float c, float halfWidth, float depth);
+
+    /** Mitred joints and butt ends, as every outline in the menus. */
+    juce::PathStrokeType thinStroke (float thickness);
+
+    /** The row at a distance below the first row's top, truncated toward
+        zero (so a point less than a row above it counts as the first row);
+        -1 when beyond the last row. */
+    int rowIndex (float offsetFromFirstRow, int rowHeight, int numRows);
+
+    //==============================================================================
+    /** The menus' scroll bar: always shown while the list scrolls, its
+        colours, a pointing hand, and the menu listening to it. */
+    void setUpScrollBar (juce::ScrollBar& bar, juce::ScrollBar::Listener& listener);
+
+    /** Up (or Down) with the keyboard, where the selection and the mouse
+        hover replace each other: from no selection, Up starts at the hovered
+        row or the first, Down at the hovered row (nothing when none). Moving
+        clears the hover. Returns true when the selection moved. */
+    bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows);
+
+    /** The scroll offset after a wheel movement of deltaY: 50 pixels a unit,
+        within 0 to maxScroll. */
+    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY);
+
+    /** The scroll offset that shows a row whose top lies at rowTop in the
+        list, changing the offset as little as possible. */
+    int offsetShowing (int scrollOffset, int rowTop, int rowHeight, int viewHeight);
+
+    /** True for a key without shift, control, alt or command. */
+    bool isPlainKey (const juce::KeyPress& key);
+} // namespace PresetMenuParts

@@ -1,0 +1,92 @@
+// A host saves its project on its own thread while the user loads presets.
+
+#include "PresetFixtures.h"
+
+#include "ParameterIDs.h"
+#include "StateBlob.h"
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+using namespace PresetFixtures;
+
+namespace
+{
+    /** Parameter values by id, as a state tree holds them. */
+    std::map<juce::String, float> valuesIn (const juce::ValueTree& tree)
+    {
+        std::map<juce::String, float> values;
+
+        for (const auto& child : tree)
+            if (child.hasType ("PARAM"))
+                values[child["id"].toString()] = (float) child["value"];
+
+        return values;
+    }
+} // namespace
+
+using PresetLoadRaceTest = CleanHome;
+
+TEST_F (PresetLoadRaceTest, aHostSavingDuringLoadsAlwaysGetsOneWholePreset)
+{
+    OrvidAudioProcessor processor;
+    auto& presets = *processor.presetManager;
+    const auto folder = presets.presetRoot.getChildFile ("User");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    // Two presets that differ in every parameter; one is a state blob.
+    std::map<juce::String, std::map<juce::String, float>> expected;
+    std::vector<juce::File> files;
+
+    for (int k = 0; k < 2; ++k)
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (k == 0 ? 0.2f : 0.9f);
+
+        const auto name = juce::String (k == 0 ? "Soft" : "Hard");
+        const auto file = folder.getChildFile (name + ".rcp");
+        ASSERT_TRUE (presets.savePresetInternal (file));
+        expected[name] = valuesIn (processor.parameterState->copyState());
+        files.push_back (file);
+    }
+
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    const auto blobFile = folder.getChildFile ("HardBlob.rcp");
+    ASSERT_TRUE (blobFile.replaceWithData (blob.getData(), blob.getSize()));
+    files.push_back (blobFile);
+
+    std::atomic<bool> loading { true };
+    std::vector<juce::MemoryBlock> saved;
+
+    std::thread host ([&]
+    {
+        while (loading)
+        {
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+
+            if (saved.size() < 20000)
+                saved.push_back (std::move (state));
+        }
+    });
+
+    for (int i = 0; i < 1500; ++i)
+        EXPECT_TRUE (presets.loadPreset (files[(size_t) i % files.size()]));
+
+    loading = false;
+    host.join();
+
+    ASSERT_GT (saved.size(), 10u);
+
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        const auto tree = StateBlob::read (saved[i].getData(), saved[i].getSize());
+        ASSERT_TRUE (tree.isValid()) << "save " << i;
+
+        const auto name = tree[StateIDs::currentPreset].toString();
+        ASSERT_EQ (expected.count (name), 1u) << "save " << i << " names \"" << name << "\"";
+        ASSERT_EQ (valuesIn (tree), expected[name]) << "save " << i << " of " << name;
+    }
+}
