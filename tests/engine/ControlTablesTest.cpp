@@ -33,6 +33,40 @@ namespace
         return out;
     }
 
+    /** A block of a sine on the first numChannels channels (the others
+        silent), continuing from the blocks before it. */
+    void fillSine (juce::AudioBuffer<float>& buffer, int blockIndex, double frequency, float amplitude, int numChannels)
+    {
+        buffer.clear();
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto t = (double) (blockIndex * buffer.getNumSamples() + i) / rate;
+            for (int c = 0; c < numChannels; ++c)
+                buffer.setSample (c, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * t));
+        }
+    }
+
+    /** Runs numBlocks blocks of a sine through the processor and returns the
+        largest value that measure reads after each block of the second half,
+        when the filters have settled. */
+    template <typename Measure>
+    double peakOverSecondHalf (ProcessorFixture& f, int blockSize, int numBlocks, double frequency, float amplitude,
+                               int numChannels, Measure&& measure)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        double peak = 0.0;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            fillSine (buffer, block, frequency, amplitude, numChannels);
+            f.process (buffer);
+
+            if (block >= numBlocks / 2)
+                peak = std::max (peak, measure (buffer));
+        }
+        return peak;
+    }
+
     /** The reduction in dB that turned input into output, with the core's
         own gain settled and everything else at unity. */
     float reductionDb (float output, float input)
@@ -136,9 +170,8 @@ TEST (ControlTables, SideChainBellAndLevelPerPosition)
 {
     // With the side chain on, the detector hears the left input through a
     // +6 dB bell times the side-chain level. Its peak, read from the
-    // compressor after blocks of an odd length (so their ends fall on every
-    // part of the wave), is measured at half, one and two times the bell's
-    // frequency.
+    // compressor after each block, is measured at half, one and two times the
+    // bell's frequency.
     for (const auto& row : sideChainTable)
     {
         for (double multiple : { 0.5, 1.0, 2.0 })
@@ -150,20 +183,11 @@ TEST (ControlTables, SideChainBellAndLevelPerPosition)
             f.set (threshold, 24.0f);
             f.prepare (rate, 37);
 
+            // Blocks of an odd length, so that their ends fall on every part of
+            // the wave.
             const double frequency = row.scHz * multiple;
-            juce::AudioBuffer<float> buffer (2, 37);
-            double peak = 0.0;
-            for (int block = 0; block < 2600; ++block)
-            {
-                for (int i = 0; i < 37; ++i)
-                {
-                    buffer.setSample (0, i, 0.1f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (block * 37 + i) / rate));
-                    buffer.setSample (1, i, 0.0f);
-                }
-                f.process (buffer);
-                if (block > 1300) // after the bell has settled
-                    peak = std::max (peak, std::sqrt ((double) f.processor->compressor.getState().powerSmoother.target));
-            }
+            const double peak = peakOverSecondHalf (f, 37, 2600, frequency, 0.1f, 1, [&f] (const juce::AudioBuffer<float>&)
+                                                    { return std::sqrt ((double) f.processor->compressor.getState().powerSmoother.target); });
 
             const double expected = juce::Decibels::gainToDecibels (0.1 * row.scLevel) + bellDb (row.scHz, row.scQ, 1.9952623, frequency);
             EXPECT_NEAR (juce::Decibels::gainToDecibels (peak), expected, 0.02);
@@ -187,20 +211,11 @@ TEST (ControlTables, LiftBellPerPosition)
             f.prepare (rate, 480);
 
             const double frequency = row.liftHz * multiple;
-            juce::AudioBuffer<float> buffer (2, 480);
-            float peak = 0.0f;
-            for (int block = 0; block < 300; ++block)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < 480; ++i)
-                        buffer.setSample (c, i, 0.05f * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (block * 480 + i) / rate));
-                f.process (buffer);
-                if (block > 200)
-                    peak = std::max (peak, peakOf (buffer, 0));
-            }
+            const double peak = peakOverSecondHalf (f, 480, 300, frequency, 0.05f, 2, [] (const juce::AudioBuffer<float>& output)
+                                                    { return (double) peakOf (output, 0); });
 
             const double expected = bellDb (row.liftHz, row.liftQ, 2.0, frequency) + juce::Decibels::gainToDecibels (0.05 * coreGain);
-            EXPECT_NEAR (juce::Decibels::gainToDecibels ((double) peak), expected, 0.02);
+            EXPECT_NEAR (juce::Decibels::gainToDecibels (peak), expected, 0.02);
         }
     }
 }
