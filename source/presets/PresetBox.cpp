@@ -137,9 +137,12 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
     if (! PresetFiles::replaceContent (file, bytes.getData(), bytes.getSize()))
         return false;
 
-    auto& state = parameterState->state;
-    state.setProperty (currentPresetId, name, nullptr);
-    state.setProperty (presetModifiedId, false, nullptr);
+    // Through the locked replace: a host may be copying the state for its
+    // project on another thread.
+    auto saved = processor.copyWholeState();
+    saved.setProperty (currentPresetId, name, nullptr);
+    saved.setProperty (presetModifiedId, false, nullptr);
+    processor.replaceWholeState (saved);
     return true;
 }
 

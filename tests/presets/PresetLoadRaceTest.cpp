@@ -73,7 +73,14 @@ TEST_F (PresetLoadRaceTest, aHostSavingDuringLoadsAlwaysGetsOneWholePreset)
     });
 
     for (int i = 0; i < 1500; ++i)
-        EXPECT_TRUE (presets.loadPreset (files[(size_t) i % files.size()]));
+    {
+        const auto& file = files[(size_t) i % files.size()];
+        EXPECT_TRUE (presets.loadPreset (file));
+
+        // Saving a preset over itself renames the live state too.
+        if (&file == &files[1])
+            EXPECT_TRUE (presets.savePresetInternal (file));
+    }
 
     loading = false;
     host.join();
