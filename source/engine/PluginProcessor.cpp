@@ -245,7 +245,11 @@ juce::ValueTree OrvidAudioProcessor::copyWholeState()
 {
     // The parameter state copies under its lock: the message thread may be
     // writing parameter values into the live tree, or replacing it.
-    auto copy = parameterState->copyState();
+    juce::ValueTree copy;
+    {
+        const juce::ScopedLock lock (wholeStateLock);
+        copy = parameterState->copyState();
+    }
     completeParameterChildren (copy);
     return copy;
 }
@@ -256,7 +260,15 @@ void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
     // under the parameter state's lock, which its copies take as well.
     auto complete = newState.createCopy();
     completeParameterChildren (complete);
+
+    const juce::ScopedLock lock (wholeStateLock);
     parameterState->replaceState (complete);
+}
+
+void OrvidAudioProcessor::setStateProperty (const juce::Identifier& id, const juce::var& value)
+{
+    const juce::ScopedLock lock (wholeStateLock);
+    parameterState->state.setProperty (id, value, nullptr);
 }
 
 void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)

@@ -90,6 +90,11 @@ public:
     */
     void replaceWholeState (const juce::ValueTree& newState);
 
+    /** Sets one of the state's own properties (the preset's name or its
+        modified flag) on the live tree, under the lock the two above hold,
+        leaving every parameter as it is. */
+    void setStateProperty (const juce::Identifier& id, const juce::var& value);
+
     /** Where the gain-reduction needle settles (0 to 1) for a steady gain
         change in dB (0 or negative). */
     static float needlePositionFor (float gainChangeDb);
@@ -142,6 +147,11 @@ public:
     std::atomic<float>* transXValue = nullptr;
 
 private:
+    // Held around every read of the whole live tree off the message thread
+    // and every write of it, on top of the parameter state's own lock, which
+    // does not cover the tree's properties.
+    juce::CriticalSection wholeStateLock;
+
     /** Clears the output channels that have no input channel. */
     void clearUnusedOutputChannels (juce::AudioBuffer<float>& buffer) noexcept;
 
