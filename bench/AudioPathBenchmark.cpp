@@ -1,5 +1,6 @@
 // Time per processBlock of the whole audio path on compressing programme
-// material, for each oversampling choice, mono and stereo.
+// material, for each oversampling choice, mono and stereo, fixed and automatic
+// release, fully processed and with some dry signal mixed in.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,7 @@ namespace
         setParameter (*processor, ParameterIDs::release, (float) state.range (4));
         setParameter (*processor, ParameterIDs::lift, 1.5f);
         setParameter (*processor, ParameterIDs::autoGain, 1.0f);
+        setParameter (*processor, ParameterIDs::mix, (float) state.range (5));
 
         processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor->prepareToPlay (sampleRate, blockSize);
@@ -67,6 +69,7 @@ namespace
         juce::AudioBuffer<float> buffer (channels, blockSize);
         juce::MidiBuffer midi;
         size_t position = 0;
+        double reductionDb = 0.0;
 
         for (auto _ : state)
         {
@@ -80,18 +83,22 @@ namespace
 
             processor->processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
+            reductionDb -= processor->compressor.getGainChangeDb();
         }
 
         const auto frames = (double) state.iterations() * blockSize;
         state.SetItemsProcessed ((int64_t) frames);
         state.counters["realtime_x"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
-        state.SetLabel ((juce::String (channels == 1 ? "mono " : "stereo ") + processor->oversamplingChoices[os]).toStdString());
+        state.counters["reduction_dB"] = reductionDb / (double) state.iterations();
+        state.SetLabel ((juce::String (channels == 1 ? "mono " : "stereo ") + processor->oversamplingChoices[os]
+                         + (state.range (4) == 6 ? " auto" : " fixed") + " mix " + juce::String (state.range (5)) + "%")
+                            .toStdString());
     }
 } // namespace
 
 BENCHMARK (processBlockBenchmark)
-    ->ArgNames ({ "rate", "block", "channels", "os", "release" })
-    ->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 }, { 1, 2 }, { 0, 1, 2, 3 }, { 3, 6 } })
+    ->ArgNames ({ "rate", "block", "channels", "os", "release", "mix" })
+    ->ArgsProduct ({ { 44100, 48000, 96000 }, { 64, 512 }, { 1, 2 }, { 0, 1, 2, 3 }, { 3, 6 }, { 0, 30 } })
     ->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)

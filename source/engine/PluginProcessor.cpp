@@ -53,6 +53,12 @@ namespace
     constexpr float coreOutputGain = 1.12201846f; // +1 dB
     constexpr double gainRampSeconds = 0.02;
 
+    // How much input the side chain keeps while it is off: its slowest bell
+    // (30 Hz, Q 0.1) forgets all but 2e-4 of older input in that time. Its
+    // oversampler forgets much faster.
+    constexpr double sideChainHistorySeconds = 0.5;
+    constexpr int oversamplerReplaySamples = 2048;
+
     /** Compresses n frames in place, then saturates them when TRANS X is on;
         right is null for a mono processor. The side-chain samples are scaled
         in place: they are not needed afterwards. */
@@ -87,6 +93,28 @@ namespace
         filter.process (juce::dsp::ProcessContextReplacing<float> (block));
     }
 
+    /** A gain stage over a block: nothing at exactly unity, one vector
+        multiply while it holds still, JUCE's per-sample ramp only while it
+        glides. The result is the same as the stage's own process. */
+    void applyGain (juce::dsp::Gain<float>& gain, juce::dsp::AudioBlock<float>& block) noexcept
+    {
+        if (gain.isSmoothing())
+        {
+            gain.process (juce::dsp::ProcessContextReplacing<float> (block));
+            return;
+        }
+
+        if (const auto g = gain.getGainLinear(); g != 1.0f)
+            block.multiplyBy (g);
+    }
+
+    /** False while a gain stage holds exactly 0 and is not gliding: whatever
+        it scales cannot be heard. */
+    bool isHeard (const juce::dsp::Gain<float>& gain) noexcept
+    {
+        return gain.isSmoothing() || gain.getGainLinear() != 0.0f;
+    }
+
     bool allFinite (const juce::AudioBuffer<float>& buffer) noexcept
     {
         for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
@@ -111,9 +139,7 @@ OrvidAudioProcessor::OrvidAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      oversamplingChoices ({ "off", "2x", "4x", "8x" }),
-      liftFilterL (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f)),
-      liftFilterR (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f))
+      oversamplingChoices ({ "off", "2x", "4x", "8x" })
 {
     parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (*this, nullptr, StateIDs::treeType, generateLayout());
     presetManager = std::make_unique<ProcessorPresetManager> (*this, *parameterState);
@@ -219,7 +245,11 @@ juce::ValueTree OrvidAudioProcessor::copyWholeState()
 {
     // The parameter state copies under its lock: the message thread may be
     // writing parameter values into the live tree, or replacing it.
-    auto copy = parameterState->copyState();
+    juce::ValueTree copy;
+    {
+        const juce::ScopedLock lock (wholeStateLock);
+        copy = parameterState->copyState();
+    }
     completeParameterChildren (copy);
     return copy;
 }
@@ -230,7 +260,15 @@ void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
     // under the parameter state's lock, which its copies take as well.
     auto complete = newState.createCopy();
     completeParameterChildren (complete);
+
+    const juce::ScopedLock lock (wholeStateLock);
     parameterState->replaceState (complete);
+}
+
+void OrvidAudioProcessor::setStateProperty (const juce::Identifier& id, const juce::var& value)
+{
+    const juce::ScopedLock lock (wholeStateLock);
+    parameterState->state.setProperty (id, value, nullptr);
 }
 
 void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)
@@ -333,8 +371,7 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     // than on the audio thread.
     updateFilterCoefficients (steppedPosition (raw.sideChainFilter, 5), raw.lift);
 
-    liftFilterL.reset();
-    liftFilterR.reset();
+    liftFilters.reset();
 
     compressor.setSideChain (false);
     compressor.setRatio (2.0f);
@@ -354,6 +391,9 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
 
     dryBuffer.setSize (copyChannels, maximumBlockSize, false, false, true);
     sideChainBuffer.setSize (copyChannels, maximumBlockSize, false, false, true);
+    sideChainHistory.prepare ((int) (sideChainHistorySeconds * sampleRate));
+    dryPathRunning = false;
+    sideChainRunning = false;
 
     if (outputFollowerL == nullptr)
     {
@@ -394,9 +434,9 @@ OrvidAudioProcessor::RawParameterValues OrvidAudioProcessor::readRawParameterVal
 
 void OrvidAudioProcessor::releaseResources()
 {
-    liftFilterL.reset();
-    liftFilterR.reset();
+    liftFilters.reset();
     sideChainFilterL.reset();
+    sideChainHistory.clear();
 
     // No audio, no reduction: the needles show rest until audio runs again.
     needleValue.store (needlePositionFor (0.0f));
@@ -421,8 +461,7 @@ void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float
     const auto rate = preparedSampleRate > 0.0 ? preparedSampleRate : 44100.0;
 
     *sideChainFilterL.coefficients = Peak::makePeakFilter (rate, setting.sideChainFrequency, setting.sideChainQ, sideChainBellGain);
-    *liftFilterL.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);
-    *liftFilterR.coefficients = Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain);
+    liftFilters.setCoefficients (Peak::makePeakFilter (rate, setting.liftFrequency, setting.liftQ, liftGain));
 }
 
 //==============================================================================
@@ -531,25 +570,49 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 
     makeupGain.setGainDecibels (makeupDb);
 
+    // While it is off the side chain only keeps its input; coming on, it
+    // first catches up on it, with the bell as the last block left it.
+    if (! sideChainOn)
+        sideChainHistory.append (buffer.getReadPointer (0), numSamples);
+    else if (! sideChainRunning)
+        catchUpSideChain (os);
+
+    sideChainRunning = sideChainOn;
+
     const auto sideChainPosition = steppedPosition (raw.sideChainFilter, 5);
     const auto sideChainGain = sideChainSettingFor (sideChainPosition).sideChainGain;
     updateFilterCoefficients (sideChainPosition, raw.lift);
 
     compressor.setThreshold (sideChainOn ? baseThresholdDb - sideChainThresholdOffsetDb : baseThresholdDb);
 
-    // Dry and side-chain copies, both before the input gain
-    dryBuffer.makeCopyOf (buffer, true);
-    sideChainBuffer.makeCopyOf (buffer, true);
+    // Dry and side-chain copies, both before the input gain, each taken only
+    // while it can be heard. The dry path starts again from silence, behind
+    // the mix's own fade-in.
+    const bool dryHeard = isHeard (dryGain);
+    const bool dryRestarts = dryHeard && ! dryPathRunning;
+    dryPathRunning = dryHeard;
+
+    if (dryHeard)
+        dryBuffer.makeCopyOf (buffer, true);
+
+    if (sideChainOn)
+        sideChainBuffer.makeCopyOf (buffer, true);
 
     juce::dsp::AudioBlock<float> block (buffer);
-    inputGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    applyGain (inputGain, block);
+
+    compressor.setSideChain (sideChainOn);
 
     if (numSamples > 0)
     {
-        auto* sideChain = sideChainBuffer.getWritePointer (0);
-        filterInPlace (sideChainFilterL, sideChain, numSamples);
+        // Only channel 0 of the side-chain copy is heard.
+        float* sideChain = nullptr;
 
-        compressor.setSideChain (sideChainOn);
+        if (sideChainOn)
+        {
+            sideChain = sideChainBuffer.getWritePointer (0);
+            filterInPlace (sideChainFilterL, sideChain, numSamples);
+        }
 
         if (os >= 1 && os <= 3)
         {
@@ -557,21 +620,30 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
             const auto channels = (size_t) juce::jmin (preparedChannels, buffer.getNumChannels());
 
             juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
-            juce::dsp::AudioBlock<float> sideChainBlock (sideChainBuffer);
             auto dryPart = dryBlock.getSubsetChannelBlock (0, channels);
             auto mainPart = block.getSubsetChannelBlock (0, channels);
 
-            dryOversamplers[k]->processSamplesUp (dryPart);
-            // Only channel 0 of the side-chain copy is heard, and the
-            // oversampler treats channels independently: leave the rest.
-            auto scUp = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, 1));
+            if (dryRestarts)
+                dryOversamplers[k]->reset();
+
+            if (dryHeard)
+                dryOversamplers[k]->processSamplesUp (dryPart);
+
+            if (sideChainOn)
+            {
+                juce::dsp::AudioBlock<float> sideChainBlock (sideChainBuffer);
+                sideChain = sideChainOversamplers[k]->processSamplesUp (sideChainBlock.getSubsetChannelBlock (0, 1)).getChannelPointer (0);
+            }
+
             auto up = oversamplers[k]->processSamplesUp (mainPart);
 
             compressFrames (compressor, up.getChannelPointer (0), stereo ? up.getChannelPointer (1) : nullptr,
-                            scUp.getChannelPointer (0), (int) up.getNumSamples(), sideChainGain, transXOn);
+                            sideChain, (int) up.getNumSamples(), sideChainGain, transXOn);
 
             oversamplers[k]->processSamplesDown (mainPart);
-            dryOversamplers[k]->processSamplesDown (dryPart);
+
+            if (dryHeard)
+                dryOversamplers[k]->processSamplesDown (dryPart);
         }
         else
         {
@@ -579,31 +651,73 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
                             sideChain, numSamples, sideChainGain, transXOn);
         }
 
-        // Lift bells; the channels are independent, so each runs as a whole.
-        filterInPlace (liftFilterL, buffer.getWritePointer (0), numSamples);
-
-        if (stereo)
-            filterInPlace (liftFilterR, buffer.getWritePointer (1), numSamples);
+        // Lift bells, skipped while flat with empty memories: they would
+        // pass every sample unchanged.
+        if (! liftFilters.isTransparent())
+            liftFilters.process (buffer.getWritePointer (0), stereo ? buffer.getWritePointer (1) : nullptr, numSamples);
     }
 
     // Mix, then makeup over both parts
-    juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
-    dryGain.process (juce::dsp::ProcessContextReplacing<float> (dryBlock));
-    wetGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    applyGain (wetGain, block);
 
-    const auto mixSamples = juce::jmin (buffer.getNumSamples(), dryBuffer.getNumSamples());
-    const auto mixChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
+    if (dryHeard)
+    {
+        juce::dsp::AudioBlock<float> dryBlock (dryBuffer);
+        applyGain (dryGain, dryBlock);
 
-    for (int channel = 0; channel < mixChannels; ++channel)
-        juce::FloatVectorOperations::add (buffer.getWritePointer (channel), dryBuffer.getReadPointer (channel), mixSamples);
+        const auto mixSamples = juce::jmin (buffer.getNumSamples(), dryBuffer.getNumSamples());
+        const auto mixChannels = juce::jmin (buffer.getNumChannels(), dryBuffer.getNumChannels());
 
-    makeupGain.process (juce::dsp::ProcessContextReplacing<float> (block));
+        for (int channel = 0; channel < mixChannels; ++channel)
+            juce::FloatVectorOperations::add (buffer.getWritePointer (channel), dryBuffer.getReadPointer (channel), mixSamples);
+    }
+
+    applyGain (makeupGain, block);
 
     if (! allFinite (buffer) || compressor.hasNonFiniteState())
         recoverFromNonFiniteSamples (buffer);
 
     publishOutputLevels (buffer);
     updateNeedle();
+}
+
+void OrvidAudioProcessor::catchUpSideChain (int os)
+{
+    // The side-chain bell remembers for up to half a second at its lowest
+    // setting, and the first reduction after switching on lasts as long as
+    // the release: replay the input the side chain missed through the bell
+    // (and the last part of it through its oversampler), so that it goes on
+    // as if it had run all along. What is older than the history is taken as
+    // silence.
+    auto* oversampler = os >= 1 && os <= 3 ? sideChainOversamplers[(size_t) os - 1].get() : nullptr;
+    const int replayed = sideChainHistory.size();
+    const int oversampledFrom = juce::jmax (0, replayed - oversamplerReplaySamples);
+
+    if (sideChainHistory.hasLostSamples())
+        sideChainFilterL.reset();
+
+    if (oversampler != nullptr && (sideChainHistory.hasLostSamples() || oversampledFrom > 0))
+        oversampler->reset();
+
+    sideChainBuffer.setSize (sideChainBuffer.getNumChannels(), preparedBlockSize, false, false, true);
+    auto* scratch = sideChainBuffer.getWritePointer (0);
+    int position = 0;
+
+    sideChainHistory.replay (preparedBlockSize, [&] (const float* slice, int length)
+    {
+        std::copy (slice, slice + length, scratch);
+        filterInPlace (sideChainFilterL, scratch, length);
+
+        if (const int skip = juce::jlimit (0, length, oversampledFrom - position); oversampler != nullptr && skip < length)
+        {
+            float* channels[] = { scratch + skip };
+            oversampler->processSamplesUp (juce::dsp::AudioBlock<float> (channels, 1, (size_t) (length - skip)));
+        }
+
+        position += length;
+    });
+
+    sideChainHistory.clear();
 }
 
 void OrvidAudioProcessor::recoverFromNonFiniteSamples (juce::AudioBuffer<float>& buffer)
@@ -621,9 +735,9 @@ void OrvidAudioProcessor::recoverFromNonFiniteSamples (juce::AudioBuffer<float>&
 
     compressor.clearNonFiniteState();
 
-    liftFilterL.reset();
-    liftFilterR.reset();
+    liftFilters.reset();
     sideChainFilterL.reset();
+    sideChainHistory.clear();
 
     for (auto* group : { &oversamplers, &sideChainOversamplers, &dryOversamplers })
         for (auto& oversampler : *group)
@@ -640,33 +754,18 @@ void OrvidAudioProcessor::publishOutputLevels (const juce::AudioBuffer<float>& b
     const auto* left = buffer.getReadPointer (0);
 
     // The editor reads these at most every 33 ms: follow the levels locally
-    // and publish them once per block. Both channels share one loop, so the
-    // two follower chains run side by side.
+    // and publish them once per block.
     if (buffer.getNumChannels() > 1)
     {
-        const auto* right = buffer.getReadPointer (1);
-        auto& followerL = *outputFollowerL;
-        auto& followerR = *outputFollowerR;
-        float levelL = 0.0f, levelR = 0.0f;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            levelL = followerL.process (left[i]);
-            levelR = followerR.process (right[i]);
-        }
-
-        outputLevelL.value.store (levelL);
-        outputLevelR.value.store (levelR);
+        PeakFollower::processPair (*outputFollowerL, *outputFollowerR, left, buffer.getReadPointer (1), numSamples);
+        outputLevelL.value.store (outputFollowerL->envelope);
+        outputLevelR.value.store (outputFollowerR->envelope);
     }
     else
     {
-        float level = 0.0f;
-
-        for (int i = 0; i < numSamples; ++i)
-            level = outputFollowerL->process (left[i]);
-
-        outputLevelL.value.store (level);
-        outputLevelR.value.store (level);
+        outputFollowerL->processBlock (left, numSamples);
+        outputLevelL.value.store (outputFollowerL->envelope);
+        outputLevelR.value.store (outputFollowerL->envelope);
     }
 }
 

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <memory>
 
+#include "InputHistory.h"
 #include "BypassDelay.h"
 #include "PeakFollower.h"
 #include "PresetBox.h"
+#include "StereoBiquad.h"
 #include "Vca.h"
 
 //==============================================================================
@@ -88,6 +90,11 @@ public:
     */
     void replaceWholeState (const juce::ValueTree& newState);
 
+    /** Sets one of the state's own properties (the preset's name or its
+        modified flag) on the live tree, under the lock the two above hold,
+        leaving every parameter as it is. */
+    void setStateProperty (const juce::Identifier& id, const juce::var& value);
+
     /** Where the gain-reduction needle settles (0 to 1) for a steady gain
         change in dB (0 or negative). */
     static float needlePositionFor (float gainChangeDb);
@@ -106,7 +113,8 @@ public:
 
     juce::StringArray oversamplingChoices;
 
-    juce::dsp::IIR::Filter<float> liftFilterL, liftFilterR;
+    /** The Lift bells of both channels: one design, two memories. */
+    StereoBiquad liftFilters;
     juce::dsp::IIR::Filter<float> sideChainFilterL;
 
     std::unique_ptr<juce::AudioProcessorValueTreeState> parameterState;
@@ -139,6 +147,11 @@ public:
     std::atomic<float>* transXValue = nullptr;
 
 private:
+    // Held around every read of the whole live tree off the message thread
+    // and every write of it, on top of the parameter state's own lock, which
+    // does not cover the tree's properties.
+    juce::CriticalSection wholeStateLock;
+
     /** Clears the output channels that have no input channel. */
     void clearUnusedOutputChannels (juce::AudioBuffer<float>& buffer) noexcept;
 
@@ -151,6 +164,10 @@ private:
     /** Computes the side-chain and Lift bell coefficients into the filters'
         existing coefficient storage, so the audio thread never allocates. */
     void updateFilterCoefficients (int sideChainPosition, float liftGain);
+
+    /** Brings the side chain's bell and oversampler up to date when the side
+        chain comes on, from the input it missed while it was off. */
+    void catchUpSideChain (int oversamplingIndex);
 
     /** The raw parameter values as the audio path uses them, each in its
         own range; switches are 0 for off. */
@@ -187,6 +204,14 @@ private:
     double preparedSampleRate = 0.0;
     int preparedBlockSize = 0;
     int preparedChannels = 0;
+
+    // Whether the dry path and the side chain ran in the last block; they are
+    // skipped while they cannot be heard.
+    bool dryPathRunning = false;
+    bool sideChainRunning = false;
+
+    // Channel 0 of the input while the side chain is off.
+    InputHistory sideChainHistory;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OrvidAudioProcessor)
 };

@@ -24,19 +24,7 @@ namespace Compressor
     (4.6051702 is ln 100). The product timeMs * sampleRate is formed first. */
 inline float timeToCoefficient (float timeMs, float sampleRate) noexcept
 {
-    const float a = 4.6051702f / (timeMs * sampleRate * 0.001f);
-
-    // The automatic release needs this every frame. For the small exponents
-    // of audio time constants a short series in double precision gives
-    // exp (-a) to within one unit of expf's float, without a library call.
-    if (a < 0.05f)
-    {
-        const double d = a;
-        const double e = 1.0 - d * (1.0 - d * (0.5 - d * (1.0 / 6.0 - d * (1.0 / 24.0))));
-        return 1.0f - (float) e;
-    }
-
-    return 1.0f - std::exp (-a);
+    return 1.0f - std::exp (-4.6051702f / (timeMs * sampleRate * 0.001f));
 }
 
 /** Coefficient of the 200 ms crest-factor envelopes. */
@@ -44,6 +32,47 @@ inline float crestCoefficientFor (float sampleRate) noexcept
 {
     return 1.0f - std::exp (-4.6051702f / (0.2f * sampleRate));
 }
+
+/** The automatic release: the coefficient for the next frame from the
+    reduction and the crest factor of the detector.
+
+    The release time 1000 * reduction / (crest + 1) ms, kept within 12 ms ..
+    2400 ms, makes the one-pole exponent a = ln 100 * (crest + 1) /
+    (reduction * rate) = q / reduction. The coefficient 1 - exp (-a) is taken
+    as a / (1 + a / 2), within a^2 / 12 of itself (6e-6 at the 12 ms limit at
+    44.1 kHz, less at higher rates), and rounded as 1 - exp (-a) rounds in
+    single precision; the reduction's chain from frame to frame runs through
+    it, and one division is much shorter than two and an exponential. */
+struct AutomaticRelease
+{
+    float exponentScale; // ln 100 / rate
+    float fastest;       // the coefficient for 12 ms
+    float slowest;       // the coefficient for 2400 ms
+
+    static AutomaticRelease at (float sampleRate) noexcept
+    {
+        return { 4.6051702f / sampleRate, timeToCoefficient (12.0f, sampleRate), timeToCoefficient (2400.0f, sampleRate) };
+    }
+
+    /** q for a crest factor in dB, or 0 where there is nothing to adapt
+        from: no mean level, or a crest factor of 0 dB or less. */
+    float exponentFor (float peakSquared, float meanSquared) const noexcept
+    {
+        // Two plain selects in a row: a loop over this vectorises.
+        const float crestDb = 20.0f * FastMath::log10 (std::max (1e-10f, std::sqrt (peakSquared / (meanSquared > 0.0f ? meanSquared : 1.0f))));
+        const float crestWithMean = meanSquared > 0.0f ? crestDb : 0.0f;
+        return crestWithMean > 0.0f ? (crestWithMean + 1.0f) * exponentScale : 0.0f;
+    }
+
+    /** The coefficient that follows current; current itself without a
+        reduction or without q. */
+    float next (float reductionDb, float q, float current) const noexcept
+    {
+        const float adapted = std::min (fastest, std::max (slowest, q / (reductionDb + 0.5f * q)));
+        const float rounded = 1.0f - (1.0f - adapted);
+        return ((reductionDb > 0.0f) & (q > 0.0f)) ? rounded : current;
+    }
+};
 
 /** A one-pole glide that snaps exactly onto its target once single precision
     stops it moving (a step lands on the value held two steps earlier). */
@@ -135,223 +164,42 @@ public:
     /** Processes one sample; the detector hears |sample| unless side chain is on. */
     virtual void processMono (SampleType& sample, SampleType sideChainSample)
     {
-        SampleType copy = sample;
-        processStereo (sample, copy, sideChainSample);
+        processBlock (&sample, nullptr, &sideChainSample, 1);
     }
 
     /** Processes one stereo frame in place. */
     virtual void processStereo (SampleType& left, SampleType& right, SampleType sideChainSample)
     {
-        auto& s = *state;
-
-        // 1. detector
-        const float x = s.sideChain ? std::abs (sideChainSample)
-                                    : (std::abs (left) + std::abs (right)) * 0.5f;
-        const float sq = x * x;
-
-        // 2. crest envelopes: instant rise, 200 ms fall for the peak; 200 ms mean
-        s.peakSquared = std::max (sq, s.peakSquared + (sq - s.peakSquared) * s.crestCoefficient);
-        s.meanSquared = s.meanSquared + (sq - s.meanSquared) * s.crestCoefficient;
-
-        // 3, 4. level in dB, held at the floor for silence
-        s.powerSmoother.target = sq;
-        const float p = s.powerSmoother.step();
-        const float r = std::sqrt (std::max (0.0f, p));
-        const float levelDb = r < floorAmplitude (s.levelFloorDb) ? s.levelFloorDb
-                                                                   : 20.0f * std::log10 (r);
-
-        // 5, 6. hard-knee gain computer
-        const float thresholdDb = s.thresholdSmoother.step();
-        const float ratio = s.ratioSmoother.step();
-        const float slope = 1.0f - 1.0f / ratio;
-        const float over = (levelDb - thresholdDb) * slope;
-        const float targetDb = over >= 0.0f ? over : 0.0f;
-
-        // 7. attack / release envelope
-        if (targetDb != s.gainReductionDb)
-        {
-            const float c = targetDb > s.gainReductionDb ? s.attackCoefficient : s.releaseCoefficient;
-            s.gainReductionDb = s.gainReductionDb + (targetDb - s.gainReductionDb) * c;
-        }
-
-        // 8. automatic release from the crest factor, effective next frame
-        if (s.autoRelease)
-            adaptRelease (s);
-
-        // 9, 10, 11. apply
-        s.gainChangeDb = -s.gainReductionDb;
-        const float g = std::pow (10.0f, s.gainReductionDb / -20.0f);
-        left = left * g;
-        right = right * g;
-
-        const float o = s.outputGainSmoother.step();
-        left = left * o;
-        right = right * o;
+        processBlock (&left, &right, &sideChainSample, 1);
     }
 
-    /** Processes a run of frames in place with the same steps as
-        processStereo (or processMono when right is null), but with the
-        logarithms and powers taken in vectorisable passes between the serial
-        smoothers; the result matches the per-frame path to within a few units of
-        single precision.
-        sideChain holds the side-chain samples, already scaled; it is only read
-        while side chain is on and may then not be null. */
+    /** Processes a run of frames in place: stereo, or mono when right is
+        null. sideChain holds the side-chain samples, already scaled; it is
+        only read while side chain is on and may then not be null.
+
+        The frames run in chunks through a few passes: the serial ones carry
+        the smoothers and the reduction from frame to frame and do little
+        else, the others (logarithms, powers) have no dependence between
+        frames and are vectorised. */
     void processBlock (SampleType* left, SampleType* right, const SampleType* sideChain, int numFrames) noexcept
     {
-        constexpr int chunkSize = 64;
-        alignas (32) float squared[chunkSize];
-        alignas (32) float meanPower[chunkSize];
-        alignas (32) float level[chunkSize];
-        alignas (32) float reduction[chunkSize];
+        Chunk chunk;
 
-        auto& s = *state;
-        const float floorDb = s.levelFloorDb;
-        const float floorAmp = floorAmplitude (floorDb);
-
-        for (int start = 0; start < numFrames; start += chunkSize)
+        for (int start = 0; start < numFrames; start += Chunk::size)
         {
-            const int n = std::min (chunkSize, numFrames - start);
+            const int n = std::min (Chunk::size, numFrames - start);
             float* l = left + start;
             float* r = right != nullptr ? right + start : nullptr;
 
-            // Squared detector value.
-            if (s.sideChain)
-            {
-                const float* sc = sideChain + start;
-                for (int i = 0; i < n; ++i)
-                    squared[i] = sc[i] * sc[i];
-            }
-            else if (r != nullptr)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float x = (std::abs (l[i]) + std::abs (r[i])) * 0.5f;
-                    squared[i] = x * x;
-                }
-            }
-            else
-            {
-                // Mono: (|x| + |x|) * 0.5 is exactly |x|.
-                for (int i = 0; i < n; ++i)
-                    squared[i] = l[i] * l[i];
-            }
+            detect (chunk, l, r, sideChain != nullptr ? sideChain + start : nullptr, n);
+            followDetector (chunk, n);
+            computeTargets (chunk, n);
 
-            // Serial: the power smoother and the crest envelopes, which hang
-            // on the input alone.
-            {
-                auto power = s.powerSmoother;
-                float peak = s.peakSquared, mean = s.meanSquared;
-                const float crestCoefficient = s.crestCoefficient;
+            if (state->autoRelease)
+                computeReleaseExponents (chunk, n);
 
-                for (int i = 0; i < n; ++i)
-                {
-                    const float sq = squared[i];
-                    peak = std::max (sq, peak + (sq - peak) * crestCoefficient);
-                    mean = mean + (sq - mean) * crestCoefficient;
-                    power.target = sq;
-                    level[i] = power.step();
-                    squared[i] = peak;
-                    meanPower[i] = mean;
-                }
-
-                s.powerSmoother = power;
-                s.peakSquared = peak;
-                s.meanSquared = mean;
-            }
-
-            // Vectorisable: level in dB, and the crest factor in dB.
-            for (int i = 0; i < n; ++i)
-            {
-                const float amplitude = std::sqrt (std::max (0.0f, level[i]));
-                const float db = 20.0f * FastMath::log10 (amplitude);
-                level[i] = amplitude < floorAmp ? floorDb : db;
-            }
-
-            if (s.autoRelease)
-            {
-                // 0 marks frames without a positive mean: no adaptation there.
-                for (int i = 0; i < n; ++i)
-                {
-                    const float mean = meanPower[i];
-                    const float ratio = squared[i] / (mean > 0.0f ? mean : 1.0f);
-                    const float crestDb = 20.0f * FastMath::log10 (std::max (1e-10f, std::sqrt (ratio)));
-                    squared[i] = mean > 0.0f ? crestDb : 0.0f;
-                }
-            }
-
-            // Serial: gain computer and envelope, on locals. Settled smoothers
-            // no longer move, so their values are hoisted.
-            {
-                const bool settled = isSettled (s.thresholdSmoother) && isSettled (s.ratioSmoother);
-                const float settledThreshold = s.thresholdSmoother.target;
-                const float settledSlope = 1.0f - 1.0f / s.ratioSmoother.target;
-                const bool autoRelease = s.autoRelease;
-                const float attack = s.attackCoefficient;
-                float release = s.releaseCoefficient;
-                float gr = s.gainReductionDb;
-
-                for (int i = 0; i < n; ++i)
-                {
-                    float thresholdDb = settledThreshold, slope = settledSlope;
-
-                    if (! settled)
-                    {
-                        thresholdDb = s.thresholdSmoother.step();
-                        slope = 1.0f - 1.0f / s.ratioSmoother.step();
-                    }
-
-                    const float over = (level[i] - thresholdDb) * slope;
-                    const float targetDb = over >= 0.0f ? over : 0.0f;
-
-                    // Without branches: when the target equals the reduction
-                    // the step adds exactly 0, as skipping it would.
-                    gr = gr + (targetDb - gr) * (targetDb > gr ? attack : release);
-
-                    if (autoRelease)
-                    {
-                        const float adapted = timeToCoefficient (automaticReleaseMs (gr, squared[i]), s.sampleRate);
-                        release = (gr > 0.0f && squared[i] > 0.0f) ? adapted : release;
-                    }
-
-                    reduction[i] = gr;
-                }
-
-                s.gainReductionDb = gr;
-                s.releaseCoefficient = release;
-            }
-
-            s.gainChangeDb = -s.gainReductionDb;
-
-            // Vectorisable: reduction as a gain factor.
-            for (int i = 0; i < n; ++i)
-                reduction[i] = FastMath::exp10 (reduction[i] / -20.0f);
-
-            // The output gain glide, applied with the reduction.
-            if (isSettled (s.outputGainSmoother))
-            {
-                const float o = s.outputGainSmoother.target;
-
-                for (int i = 0; i < n; ++i)
-                    l[i] = (l[i] * reduction[i]) * o;
-
-                if (r != nullptr)
-                    for (int i = 0; i < n; ++i)
-                        r[i] = (r[i] * reduction[i]) * o;
-            }
-            else if (r != nullptr)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float o = s.outputGainSmoother.step();
-                    l[i] = (l[i] * reduction[i]) * o;
-                    r[i] = (r[i] * reduction[i]) * o;
-                }
-            }
-            else
-            {
-                for (int i = 0; i < n; ++i)
-                    l[i] = (l[i] * reduction[i]) * s.outputGainSmoother.step();
-            }
+            followTargets (chunk, n);
+            applyReduction (chunk, l, r, n);
         }
     }
 
@@ -429,13 +277,6 @@ public:
         recoverGlides (s);
     }
 
-    /** Automatic release time: longer for deeper reduction, shorter for
-        peakier material, kept within 12 ms .. 2400 ms. */
-    static float automaticReleaseMs (float gainReductionDb, float crestDb) noexcept
-    {
-        return std::max (12.0f, std::min (2400.0f, 1000.0f * gainReductionDb / (crestDb + 1.0f)));
-    }
-
     /** 10^(-96 / 20) as single precision computes it, the amplitude of the
         default level floor: a constant, so the audio thread never runs a
         first-use initialisation. */
@@ -445,6 +286,215 @@ public:
     const VcaState& getState() const noexcept { return *state; }
 
 private:
+    /** Per-frame values of one chunk, passed from one pass to the next. */
+    struct Chunk
+    {
+        static constexpr int size = 128;
+        alignas (32) float squared[size];   // detector value squared, then the level in dB
+        alignas (32) float peak[size];      // crest envelopes
+        alignas (32) float mean[size];
+        alignas (32) float target[size];    // target reduction in dB
+        alignas (32) float exponent[size];  // automatic release: q, or 0
+        alignas (32) float reduction[size]; // reduction in dB, then as a gain factor
+    };
+
+    /** 1. The squared detector value of each frame. */
+    void detect (Chunk& c, const float* l, const float* r, const float* sideChain, int n) const noexcept
+    {
+        if (state->sideChain)
+        {
+            for (int i = 0; i < n; ++i)
+                c.squared[i] = sideChain[i] * sideChain[i];
+        }
+        else if (r != nullptr)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = (std::abs (l[i]) + std::abs (r[i])) * 0.5f;
+                c.squared[i] = x * x;
+            }
+        }
+        else
+        {
+            // Mono: (|x| + |x|) * 0.5 is exactly |x|.
+            for (int i = 0; i < n; ++i)
+                c.squared[i] = l[i] * l[i];
+        }
+    }
+
+    /** 2, 3, 4. Serial: the crest envelopes and the power smoother, which
+        hang on the input alone; then, vectorised, the level in dB. */
+    void followDetector (Chunk& c, int n) noexcept
+    {
+        auto& s = *state;
+        auto power = s.powerSmoother;
+        float peak = s.peakSquared, mean = s.meanSquared;
+        const float crestCoefficient = s.crestCoefficient;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float squared = c.squared[i];
+            peak = std::max (squared, peak + (squared - peak) * crestCoefficient);
+            mean = mean + (squared - mean) * crestCoefficient;
+            power.target = squared;
+            c.squared[i] = power.step();
+            c.peak[i] = peak;
+            c.mean[i] = mean;
+        }
+
+        s.powerSmoother = power;
+        s.peakSquared = peak;
+        s.meanSquared = mean;
+
+        const float floorDb = s.levelFloorDb;
+        const float floorAmp = floorAmplitude (floorDb);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float amplitude = std::sqrt (std::max (0.0f, c.squared[i]));
+            const float db = 20.0f * FastMath::log10 (amplitude);
+            c.squared[i] = amplitude < floorAmp ? floorDb : db;
+        }
+    }
+
+    /** 5, 6. The hard-knee gain computer. Settled smoothers no longer move,
+        so their values are hoisted and the pass is vectorised. */
+    void computeTargets (Chunk& c, int n) noexcept
+    {
+        auto& s = *state;
+
+        if (isSettled (s.thresholdSmoother) && isSettled (s.ratioSmoother))
+        {
+            const float thresholdDb = s.thresholdSmoother.target;
+            const float slope = 1.0f - 1.0f / s.ratioSmoother.target;
+
+            for (int i = 0; i < n; ++i)
+                c.target[i] = hardKnee (c.squared[i], thresholdDb, slope);
+
+            return;
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float thresholdDb = s.thresholdSmoother.step();
+            const float slope = 1.0f - 1.0f / s.ratioSmoother.step();
+            c.target[i] = hardKnee (c.squared[i], thresholdDb, slope);
+        }
+    }
+
+    /** 8, the part of the automatic release that hangs on the detector
+        alone: the crest factor, as the exponent q of each frame. */
+    void computeReleaseExponents (Chunk& c, int n) const noexcept
+    {
+        const auto automatic = AutomaticRelease::at (state->sampleRate);
+
+        for (int i = 0; i < n; ++i)
+            c.exponent[i] = automatic.exponentFor (c.peak[i], c.mean[i]);
+    }
+
+    static float hardKnee (float levelDb, float thresholdDb, float slope) noexcept
+    {
+        const float over = (levelDb - thresholdDb) * slope;
+        return over >= 0.0f ? over : 0.0f;
+    }
+
+    /** 7, 8. Serial: the reduction follows the targets, with the automatic
+        release adapting after each frame. This chain sets the pace of the
+        whole compressor, so it holds nothing else. */
+    void followTargets (Chunk& c, int n) noexcept
+    {
+        auto& s = *state;
+        const float attack = s.attackCoefficient;
+        float release = s.releaseCoefficient;
+        float reduction = s.gainReductionDb;
+
+        if (s.autoRelease)
+        {
+            const auto automatic = AutomaticRelease::at (s.sampleRate);
+
+            if (attack >= automatic.fastest)
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    c.reduction[i] = reduction = stepWithFasterAttack (reduction, c.target[i], attack, release);
+                    release = automatic.next (reduction, c.exponent[i], release);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    c.reduction[i] = reduction = step (reduction, c.target[i], attack, release);
+                    release = automatic.next (reduction, c.exponent[i], release);
+                }
+            }
+        }
+        else if (attack >= release)
+        {
+            for (int i = 0; i < n; ++i)
+                c.reduction[i] = reduction = stepWithFasterAttack (reduction, c.target[i], attack, release);
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                c.reduction[i] = reduction = step (reduction, c.target[i], attack, release);
+        }
+
+        s.gainReductionDb = reduction;
+        s.releaseCoefficient = release;
+
+        if (n > 0)
+            s.gainChangeDb = -reduction;
+    }
+
+    /** One envelope step: attack while the target is above the reduction,
+        release otherwise (a target equal to the reduction adds exactly 0). */
+    static float step (float reduction, float target, float attack, float release) noexcept
+    {
+        return reduction + (target - reduction) * (target > reduction ? attack : release);
+    }
+
+    /** The same step when attack is at least as fast as release: the attack
+        step then moves further whenever it applies, so the step is the larger
+        of the two, a maximum instead of a comparison and a choice. */
+    static float stepWithFasterAttack (float reduction, float target, float attack, float release) noexcept
+    {
+        const float difference = target - reduction;
+        return std::max (reduction + difference * attack, reduction + difference * release);
+    }
+
+    /** 9, 10, 11. The reduction as a gain, and the output gain glide. */
+    void applyReduction (Chunk& c, float* l, float* r, int n) noexcept
+    {
+        auto& s = *state;
+
+        for (int i = 0; i < n; ++i)
+            c.reduction[i] = FastMath::exp10 (c.reduction[i] / -20.0f);
+
+        if (isSettled (s.outputGainSmoother))
+        {
+            const float o = s.outputGainSmoother.target;
+
+            for (int i = 0; i < n; ++i)
+                l[i] = (l[i] * c.reduction[i]) * o;
+
+            if (r != nullptr)
+                for (int i = 0; i < n; ++i)
+                    r[i] = (r[i] * c.reduction[i]) * o;
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float o = s.outputGainSmoother.step();
+                l[i] = (l[i] * c.reduction[i]) * o;
+
+                if (r != nullptr)
+                    r[i] = (r[i] * c.reduction[i]) * o;
+            }
+        }
+    }
+
     static float floorAmplitude (float floorDb) noexcept
     {
         // The floor is always -96 dB in practice: spare the per-sample power.
@@ -489,17 +539,6 @@ private:
     static bool isSettled (const StallSnapSmoother& smoother) noexcept
     {
         return smoother.current == smoother.target && smoother.previous == smoother.target;
-    }
-
-    static void adaptRelease (VcaState& s) noexcept
-    {
-        if (! (s.meanSquared > 0.0f && s.gainReductionDb > 0.0f))
-            return;
-
-        const float crestDb = 20.0f * std::log10 (std::max (1e-10f, std::sqrt (s.peakSquared / s.meanSquared)));
-
-        if (crestDb > 0.0f)
-            s.releaseCoefficient = timeToCoefficient (automaticReleaseMs (s.gainReductionDb, crestDb), s.sampleRate);
     }
 
     std::unique_ptr<VcaState> state;

@@ -137,12 +137,10 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
     if (! PresetFiles::replaceContent (file, bytes.getData(), bytes.getSize()))
         return false;
 
-    // Through the locked replace: a host may be copying the state for its
+    // Under the state's lock: a host may be copying the state for its
     // project on another thread.
-    auto saved = processor.copyWholeState();
-    saved.setProperty (currentPresetId, name, nullptr);
-    saved.setProperty (presetModifiedId, false, nullptr);
-    processor.replaceWholeState (saved);
+    processor.setStateProperty (currentPresetId, name);
+    processor.setStateProperty (presetModifiedId, false);
     return true;
 }
 

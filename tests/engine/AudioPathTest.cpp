@@ -611,10 +611,14 @@ TEST (AudioPath, ProcessBlockNeverAllocates)
             std::size_t allocations = 0;
             for (int round = 0; round < 4; ++round)
             {
-                // Parameter changes between blocks, including the oversampling choice.
+                // Parameter changes between blocks, including the oversampling
+                // choice, the side chain coming on after a while off (it
+                // catches up on what it missed) and the dry path starting.
                 f.set (oversampling, (float) ((os + round) % 4));
                 f.set (sideChainFilter, (float) (1 + round));
                 f.set (ratio, (float) (1 + round));
+                f.set (sideChain, round == 1 ? 0.0f : 1.0f);
+                f.set (mix, round == 1 ? 50.0f : 0.0f);
                 f.processor->bypassed = round == 2;
 
                 for (auto& block : blocks)

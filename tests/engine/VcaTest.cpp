@@ -118,9 +118,27 @@ TEST (Vca, RatioChangeGlidesOverAbout30ms)
 
 TEST (Vca, AutomaticReleaseTimeFollowsReductionAndCrestWithinLimits)
 {
+    // 1000 * reduction / (crest + 1) ms within 12 .. 2400 ms; a crest factor
+    // of c dB is a peak-to-mean power ratio of 10^(c / 10).
     struct Case { float reductionDb, crestDb, expectedMs; };
-    for (auto c : { Case { 6.0f, 10.0f, 545.4545f }, Case { 0.05f, 20.0f, 12.0f }, Case { 60.0f, 1.0f, 2400.0f } })
-        EXPECT_NEAR (Vca::automaticReleaseMs (c.reductionDb, c.crestDb), c.expectedMs, 0.01f);
+    const Case cases[] = { { 6.0f, 10.0f, 545.4545f }, { 0.05f, 20.0f, 12.0f }, { 60.0f, 1.0f, 2400.0f },
+                           { 3.0f, 3.0f, 750.0f }, { 1.0f, 30.0f, 32.258f } };
+
+    for (float rate : { 44100.0f, 48000.0f, 96000.0f, 384000.0f })
+    {
+        const auto release = QwCompEngine::Compressor::AutomaticRelease::at (rate);
+        for (const auto& c : cases)
+        {
+            const float adapted = release.next (c.reductionDb, release.exponentFor (std::pow (10.0f, c.crestDb / 10.0f), 1.0f), 0.5f);
+            EXPECT_NEAR (adapted, timeToCoefficient (c.expectedMs, rate), timeToCoefficient (c.expectedMs, rate) * 1.0e-5f)
+                << c.reductionDb << " dB, crest " << c.crestDb << " dB at " << rate;
+        }
+
+        // Nothing to adapt from: the coefficient stays.
+        EXPECT_EQ (release.next (0.0f, release.exponentFor (10.0f, 1.0f), 0.5f), 0.5f) << "no reduction";
+        EXPECT_EQ (release.next (6.0f, release.exponentFor (1.0f, 0.0f), 0.5f), 0.5f) << "no mean level";
+        EXPECT_EQ (release.next (6.0f, release.exponentFor (1.0f, 1.0f), 0.5f), 0.5f) << "a crest factor of 0 dB";
+    }
 }
 
 TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
@@ -228,7 +246,7 @@ TEST (Vca, OverflowingInputIsRecoverable)
     EXPECT_TRUE (std::isfinite (runConstant (vca, 0.1f, 100)));
 }
 
-TEST (Vca, BlockPathMatchesThePerFramePath)
+TEST (Vca, BlocksOfAnyLengthMatchFrameByFrame)
 {
     struct Case { bool stereo, sideChain, autoRelease; };
     for (auto c : { Case { true, false, false }, Case { true, false, true }, Case { false, false, true }, Case { true, true, false }, Case { false, true, true } })
@@ -252,9 +270,9 @@ TEST (Vca, BlockPathMatchesThePerFramePath)
         for (int i = 0; i < n; ++i)
         {
             const float burst = (i / 1200) % 2 == 0 ? 0.9f : 0.01f;
-            l[i] = burst * std::sin ((float) i * 0.031f);
-            r[i] = 0.5f * burst * std::sin ((float) i * 0.017f);
-            sc[i] = (i / 700) % 2 == 0 ? 0.0f : 0.7f * std::sin ((float) i * 0.005f);
+            l[(size_t) i] = burst * std::sin ((float) i * 0.031f);
+            r[(size_t) i] = 0.5f * burst * std::sin ((float) i * 0.017f);
+            sc[(size_t) i] = (i / 700) % 2 == 0 ? 0.0f : 0.7f * std::sin ((float) i * 0.005f);
         }
 
         auto expectedL = l, expectedR = r;
@@ -276,13 +294,13 @@ TEST (Vca, BlockPathMatchesThePerFramePath)
 
         for (int i = 0; i < n; ++i)
         {
-            ASSERT_NEAR (l[(size_t) i], expectedL[(size_t) i], std::abs (expectedL[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+            ASSERT_EQ (l[(size_t) i], expectedL[(size_t) i]) << i;
             if (c.stereo)
             {
-                ASSERT_NEAR (r[(size_t) i], expectedR[(size_t) i], std::abs (expectedR[(size_t) i]) * 2.0e-6f + 1e-9f) << i;
+                ASSERT_EQ (r[(size_t) i], expectedR[(size_t) i]) << i;
             }
         }
-        EXPECT_NEAR (block.getGainChangeDb(), perFrame.getGainChangeDb(), 1e-5f);
+        EXPECT_EQ (block.getGainChangeDb(), perFrame.getGainChangeDb());
     }
 }
 
@@ -297,6 +315,65 @@ TEST (Vca, TimeConstantsMatchTheSinglePrecisionRule)
             const float reference = 1.0f - std::exp (-a);
             const float tolerance = std::nextafter (std::exp (-a), 2.0f) - std::exp (-a);
             ASSERT_NEAR (timeToCoefficient (t, rate), reference, tolerance * 1.01f) << t << " ms at " << rate;
+        }
+    }
+}
+
+TEST (Vca, FastLogarithmAndPowerStayWithinTheirBounds)
+{
+    // The level, crest factor and gain of every frame go through these; their
+    // errors must stay far below the 0.01 dB the output may move.
+    namespace FastMath = QwCompEngine::FastMath;
+    double worstLog = 0.0, worstPower = 0.0;
+
+    for (double x = 1.0e-6; x < 1.0e4; x *= 1.0007)
+        worstLog = std::max (worstLog, std::abs ((double) FastMath::log10 ((float) x) - std::log10 ((double) (float) x)));
+
+    for (double y = -8.0; y < 3.0; y += 0.00037)
+        worstPower = std::max (worstPower, std::abs ((double) FastMath::exp10 ((float) y) / std::pow (10.0, (double) (float) y) - 1.0));
+
+    EXPECT_LT (worstLog, 1.0e-6) << "as 20 log10: " << 20.0 * worstLog << " dB";
+    EXPECT_LT (worstPower, 2.5e-6);
+    EXPECT_EQ (FastMath::exp10 (0.0f), 1.0f) << "no reduction is exactly unity gain";
+    EXPECT_EQ (FastMath::exp10 (std::numeric_limits<float>::quiet_NaN()), FastMath::exp10 (-100.0f)) << "NaN saturates low";
+}
+
+TEST (Vca, EnvelopeStepsWithAttackAboveAndReleaseBelowTheReduction)
+{
+    // Frame by frame: the reduction moves towards the target with the attack
+    // coefficient when the target is above it and with the release
+    // coefficient of the frame before otherwise, whichever of the two is the
+    // faster (the automatic release can be faster than a 30 ms attack).
+    struct Case { float attackMs; float releaseMs; }; // release 0: automatic
+    for (auto c : { Case { 0.1f, 100.0f }, Case { 30.0f, 100.0f }, Case { 30.0f, 10.0f }, Case { 30.0f, 0.0f }, Case { 1.0f, 0.0f } })
+    {
+        SCOPED_TRACE (testing::Message() << "attack " << c.attackMs << " ms, release " << c.releaseMs);
+        Vca vca;
+        vca.init (48000.0f);
+        vca.setThreshold (-30.0f);
+        vca.setRatio (10.0f);
+        vca.setAttack (c.attackMs);
+        if (c.releaseMs > 0.0f)
+            vca.setRelease (c.releaseMs);
+        else
+            vca.setAutoRelease();
+
+        runConstant (vca, 0.0f, 4800); // the smoothers settle
+        const auto& s = vca.getState();
+        const float slope = 1.0f - 1.0f / s.ratioSmoother.target;
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            const float before = s.gainReductionDb, release = s.releaseCoefficient;
+            const float x = (i % 4000 < 300 ? 0.9f : 0.02f) * std::sin ((float) i * 0.05f);
+            float l = x, r = x;
+            vca.processStereo (l, r, 0.0f);
+
+            const float amplitude = std::sqrt (s.powerSmoother.current);
+            const float levelDb = amplitude < 1.5849e-5f ? -96.0f : 20.0f * std::log10 (amplitude);
+            const float target = std::max (0.0f, (levelDb - s.thresholdSmoother.current) * slope);
+            const float expected = before + (target - before) * (target > before ? s.attackCoefficient : release);
+            ASSERT_NEAR (s.gainReductionDb, expected, 1e-3f + 1e-5f * std::abs (target - before)) << "frame " << i;
         }
     }
 }
