@@ -155,12 +155,10 @@ namespace palvane::license
         if (! file.deleteFile())
             return "The preset file could not be deleted. Nothing was changed.";
 
-        // Through the locked replace, as a save renames: a host may be
-        // copying the state for its project on another thread.
-        auto cleared = manager.processor.copyWholeState();
-        cleared.setProperty (manager.currentPresetId, juce::String(), nullptr);
-        cleared.setProperty (manager.presetModifiedId, false, nullptr);
-        manager.processor.replaceWholeState (cleared);
+        // Under the state's lock, as a save renames: a host may be copying
+        // the state for its project on another thread.
+        manager.processor.setStateProperty (manager.currentPresetId, juce::String());
+        manager.processor.setStateProperty (manager.presetModifiedId, false);
 
         browser.refresh();
         updateHeartButton();
