@@ -445,6 +445,7 @@ TEST_F (PresetBar, deleteNamesTheFileAndDeletesItOnConfirmation)
     EXPECT_TRUE (root.getChildFile ("Pad.rcp").existsAsFile());
     EXPECT_EQ (currentName(), "");
     EXPECT_FALSE (modifiedFlag());
+    EXPECT_NEAR (threshold(), 2.0f, 1.0e-3f) << "the parameters keep their values";
 }
 
 TEST_F (PresetBar, cancelAndEscapeDeleteNothing)
