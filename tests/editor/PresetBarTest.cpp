@@ -264,6 +264,35 @@ TEST_F (PresetBar, theHeartTogglesTheFileTheMenuMarksAsCurrent)
     }
 }
 
+TEST_F (PresetBar, aFavoritesFileThatCannotBeChangedIsReported)
+{
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("B.rcp", 2.0f);
+    setCurrentName ("A");
+    auto& heart = (*window)->heartButton;
+
+    // Unreadable: a folder where the file should be. Nothing changes.
+    const auto favourites = root.getChildFile ("Favorites.txt");
+    ASSERT_TRUE (favourites.createDirectory().wasOk());
+    heart.onClick();
+    EXPECT_FALSE (heart.isFavorite);
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    EXPECT_EQ (dialog()->getName(), "Favorites");
+    press ("OK");
+    EXPECT_TRUE (favourites.isDirectory());
+
+    // Readable but not writable.
+    ASSERT_TRUE (favourites.deleteRecursively());
+    ASSERT_TRUE (favourites.replaceWithText ("B.rcp\r\n"));
+    {
+        WriteFailures::ReadOnlyFolder readOnly (root);
+        heart.onClick();
+    }
+    EXPECT_EQ (favourites.loadFileAsString(), "B.rcp\r\n");
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    press ("OK");
+}
+
 TEST_F (PresetBar, stepsSetTheHeartForThePresetTheyLoad)
 {
     writePreset ("A.rcp", 1.0f);
