@@ -32,7 +32,11 @@ namespace palvane::license
         {
             if (const auto file = CurrentPresetFile::resolve (browser); file.existsAsFile())
             {
-                favourites->toggleFavorite (file);
+                if (! favourites->toggleFavorite (file) && dialog == nullptr)
+                    show (PresetDialog::notice ("Favorites", "The favorites list could not be changed: \"Favorites.txt\" in the "
+                                                             "preset folder cannot be read or written.",
+                                                dialogStyle));
+
                 browser.refresh();
             }
         }

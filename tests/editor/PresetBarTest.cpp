@@ -1,8 +1,10 @@
 // The preset bar's heart, "<", ">", "+" and "−" buttons on the real window
 // and a real preset folder: stepping with wrap-around, favourites, saving
 // and deleting through their dialogs, refusals and failures the user is
-// told about, and closing the window while a dialog is open.
+// told about, and closing the window while a dialog is open. Last, the
+// screenshots of the dialogs and the about box.
 
+#include "EditorTestSupport.h"
 #include "ParameterIDs.h"
 #include "PresetFiles.h"
 #include "WindowTestSupport.h"
@@ -109,15 +111,24 @@ protected:
         ASSERT_NE (dialog(), nullptr);
         auto* button = dialog()->findButton (buttonText);
         ASSERT_NE (button, nullptr) << buttonText;
-        button->triggerClick();
-        pumpMessages (30);
+        ASSERT_TRUE (button->isEnabled()) << buttonText;
+        button->onClick();
+        awaitResult();
     }
 
     void pressEscape()
     {
         ASSERT_NE (dialog(), nullptr);
         EXPECT_TRUE (static_cast<juce::Component*> (dialog())->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-        pumpMessages (30);
+        awaitResult();
+    }
+
+    /** A dialog that has left its modal state hands its result over later,
+        from the message loop; one that stays open has nothing to hand over. */
+    void awaitResult()
+    {
+        for (int i = 0; i < 200 && dialog() != nullptr && ! dialog()->isCurrentlyModal (false); ++i)
+            pumpMessages (5);
     }
 
     /** Opens the save dialog, types the name and presses Save. */
@@ -598,7 +609,7 @@ TEST_F (PresetBar, closingTheWindowWithADialogOpenDismissesItAndReopeningWorks)
         EXPECT_GT (desktop.getNumComponents(), windowsBefore);
 
         window->close();
-        pumpMessages (30); // the dialog's result arrives after the window has gone
+        pumpMessages (100); // the dialog's result arrives after the window has gone
 
         EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
         EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
@@ -609,4 +620,45 @@ TEST_F (PresetBar, closingTheWindowWithADialogOpenDismissesItAndReopeningWorks)
         ASSERT_NE (dialog(), nullptr) << "a reopened window opens its dialogs again";
         press ("Cancel");
     }
+}
+
+//==============================================================================
+/** Writes the preset bar's dialogs ("Save Preset", the same after a refused
+    name, "Delete Preset") and the window with the about box open into
+    build/preset-bar-screenshots/, so they can be looked at without a host.
+    Run under a display, e.g.:
+      xvfb-run -a build/tests/EditorTests --gtest_filter=PresetBarScreenshots.* */
+using PresetBarScreenshots = PresetBar;
+
+TEST_F (PresetBarScreenshots, WritesTheSaveAndDeleteDialogsAndTheAboutBox)
+{
+    const auto folder = juce::File (HEXALON_BINARY_DIR).getChildFile ("preset-bar-screenshots");
+    ASSERT_TRUE (folder.createDirectory());
+    showOnDesktop (**window);
+
+    const auto shoot = [&folder] (juce::Component& c, const char* name)
+    {
+        pumpMessages (50); // the windows paint
+        EXPECT_TRUE (EditorTestSupport::writePng (c.createComponentSnapshot (c.getLocalBounds()), folder.getChildFile (name)));
+    };
+
+    writePreset ("User/Warm Bus.rcp", 1.0f);
+
+    (*window)->saveButton.onClick();
+    ASSERT_NE (dialog(), nullptr);
+    shoot (*dialog(), "save-dialog.png");
+
+    dialog()->getTextEditor ("name")->setText ("Bus/Warm");
+    press ("Save");
+    shoot (*dialog(), "save-dialog-refused.png");
+    press ("Cancel");
+
+    (*window)->deleteButton.onClick();
+    ASSERT_NE (dialog(), nullptr);
+    shoot (*dialog(), "delete-dialog.png");
+    press ("Cancel");
+    EXPECT_EQ (dialog(), nullptr);
+
+    (*window)->logoButton.onClick();
+    shoot (**window, "about-box.png");
 }
