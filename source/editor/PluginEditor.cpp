@@ -58,6 +58,11 @@ namespace palvane::license
         heartButton.onClick = [this] { presetBar->toggleFavourite(); };
         addAndMakeVisible (heartButton);
         presetSelector->onPresetChanged = [this] { updateHeartButton(); };
+        presetSelector->loadChosenFile = [this] (const juce::File& file)
+        {
+            StateHistory::ScopedRestore loading (history);
+            audioProcessor.presetManager->loadPreset (file);
+        };
 
         prevButton.onClick = [this] { presetBar->step (-1); };
         nextButton.onClick = [this] { presetBar->step (1); };

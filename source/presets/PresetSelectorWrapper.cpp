@@ -216,8 +216,13 @@ void ModernPresetSelectorWrapper::presetChosen (const juce::File& file)
 {
     // The row carries its file, so files that came or went while the menu
     // was open cannot make another preset load than the one chosen.
-    if (presetManager != nullptr && file.existsAsFile())
-        presetManager->loadPreset (file);
+    if (file.existsAsFile())
+    {
+        if (loadChosenFile != nullptr)
+            loadChosenFile (file);
+        else if (presetManager != nullptr)
+            presetManager->loadPreset (file);
+    }
 
     if (onLoaded != nullptr)
         onLoaded();

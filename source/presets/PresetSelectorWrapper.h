@@ -77,6 +77,11 @@ public:
     //==============================================================================
     /** The owner's handler for a changed preset name or favourites list. */
     std::function<void()> onPresetChanged;
+
+    /** Loads the file chosen in the menu, when set, in place of the manager
+        loading it directly: the owner loads it under its own history guard,
+        so that the controls following the load record no undo point. */
+    std::function<void (const juce::File&)> loadChosenFile;
     ModernPresetSelector selector;
     ProcessorPresetManager* presetManager;
     std::function<void()> onLoaded;

@@ -315,17 +315,15 @@ TEST_F (History, APresetStepIsOneEditAndALoadRecordsNothingWhileItRuns)
     showOnDesktop (*window);
     const auto before = valuesOf (processor);
 
-    const auto load = [&] (bool asPresetStep)
+    // PREV and NEXT record their point before the load.
+    const auto step = [&]
     {
-        // PREV and NEXT record their point before the load.
-        if (asPresetStep)
-            window->saveUndoState();
-
+        window->saveUndoState();
         palvane::license::StateHistory::ScopedRestore loading (window->history);
         ASSERT_TRUE (processor.presetManager->loadPreset (preset));
     };
 
-    load (true);
+    step();
     const auto loaded = valuesOf (processor);
     ASSERT_FALSE (sameValues (loaded, before));
     EXPECT_EQ (window->history.undoStack.size(), 1u);
@@ -336,10 +334,10 @@ TEST_F (History, APresetStepIsOneEditAndALoadRecordsNothingWhileItRuns)
     click (*window, centreOf (*window, window->redoButton));
     EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
 
-    // A load that is not a step (the browser) is no edit, and the next edit
-    // returns to the state it brought.
+    // A load chosen in the browser is no edit, and the next edit returns to
+    // the state it brought.
     click (*window, centreOf (*window, window->undoButton));
-    load (false);
+    window->presetSelector->selector.onPresetSelected (0, preset);
     EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
     EXPECT_FALSE (window->undoButton.isEnabled());
 
