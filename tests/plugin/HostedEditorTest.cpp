@@ -4,7 +4,7 @@
 
 #include "HostXErrorHandler.h"
 #include "PluginHost.h"
-#include "ScreenMouse.h"
+#include "RealPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ TEST_P (HostedEditor, SwitchUndoRedoAndABAnswerRealClicks)
     if (juce::SystemStats::getEnvironmentVariable ("HEXALON_RUN_SCREEN_MOUSE_CASE", {}).isEmpty())
         GTEST_SKIP() << "run alone by the ScreenMouse tests";
 
-    ScreenMouse mouse;
+    RealPointer mouse;
     ASSERT_TRUE (mouse.isAvailable()) << "the display's XTEST extension, through libXtst (libxtst6)";
 
     auto plugin = load (GetParam());

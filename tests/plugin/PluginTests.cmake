@@ -16,7 +16,6 @@ add_executable (PluginHostTests
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedPluginTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedStateTest.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/plugin/HostedEditorTest.cpp"
-    "${CMAKE_CURRENT_SOURCE_DIR}/plugin/ScreenMouse.h"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TestMain.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHome.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/support/TempHomeFolder.cpp"

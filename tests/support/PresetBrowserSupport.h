@@ -8,8 +8,7 @@
 #include "PluginProcessor.h"
 #include "PresetBox.h"
 #include "PresetSelectorWrapper.h"
-
-#include <dlfcn.h>
+#include "RealPointer.h"
 
 #include <string>
 #include <vector>
@@ -136,100 +135,6 @@ namespace PresetBrowserSupport
         juce::Desktop::setMousePosition (corner);
         pumpUntil ([corner] { return juce::Desktop::getMousePosition() == corner; }, 500);
     }
-
-    //==============================================================================
-    /** Presses and releases the real pointer's button through the X server's
-        test extension, as a user would in any window; unavailable without
-        libXtst. */
-    class RealPointer
-    {
-    public:
-        RealPointer()
-        {
-            x11 = ::dlopen ("libX11.so.6", RTLD_LAZY);
-            xtst = ::dlopen ("libXtst.so.6", RTLD_LAZY);
-
-            if (x11 == nullptr || xtst == nullptr)
-                return;
-
-            openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
-            closeDisplay = reinterpret_cast<CloseDisplay> (::dlsym (x11, "XCloseDisplay"));
-            sync = reinterpret_cast<Sync> (::dlsym (x11, "XSync"));
-            fakeButton = reinterpret_cast<FakeButton> (::dlsym (xtst, "XTestFakeButtonEvent"));
-            fakeMotion = reinterpret_cast<FakeMotion> (::dlsym (xtst, "XTestFakeMotionEvent"));
-            rootWindow = reinterpret_cast<RootWindow> (::dlsym (x11, "XDefaultRootWindow"));
-            queryPointer = reinterpret_cast<QueryPointer> (::dlsym (x11, "XQueryPointer"));
-
-            if (openDisplay != nullptr && closeDisplay != nullptr && sync != nullptr && fakeButton != nullptr
-                && fakeMotion != nullptr && rootWindow != nullptr && queryPointer != nullptr)
-                display = openDisplay (nullptr);
-        }
-
-        ~RealPointer()
-        {
-            if (display != nullptr)
-            {
-                if (pressed)
-                    release();
-
-                closeDisplay (display);
-            }
-        }
-
-        bool isAvailable() const { return display != nullptr; }
-
-        void moveTo (juce::Point<int> screenPosition)
-        {
-            fakeMotion (display, -1, screenPosition.x, screenPosition.y, 0);
-            sync (display, 0);
-        }
-
-        /** The top-level window under the pointer, as the X server sees the
-            stacking of every application's windows now. */
-        unsigned long windowUnderPointer() const
-        {
-            unsigned long root = 0, child = 0;
-            int rootX = 0, rootY = 0, x = 0, y = 0;
-            unsigned int mask = 0;
-            queryPointer (display, rootWindow (display), &root, &child, &rootX, &rootY, &x, &y, &mask);
-            return child;
-        }
-
-        void press()
-        {
-            fakeButton (display, 1, 1, 0);
-            sync (display, 0);
-            pressed = true;
-        }
-
-        void release()
-        {
-            fakeButton (display, 1, 0, 0);
-            sync (display, 0);
-            pressed = false;
-        }
-
-    private:
-        using OpenDisplay = void* (*) (const char*);
-        using CloseDisplay = int (*) (void*);
-        using Sync = int (*) (void*, int);
-        using FakeButton = int (*) (void*, unsigned int, int, unsigned long);
-        using FakeMotion = int (*) (void*, int, int, int, unsigned long);
-        using RootWindow = unsigned long (*) (void*);
-        using QueryPointer = int (*) (void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned int*);
-
-        void* x11 = nullptr;
-        void* xtst = nullptr;
-        OpenDisplay openDisplay = nullptr;
-        CloseDisplay closeDisplay = nullptr;
-        Sync sync = nullptr;
-        FakeButton fakeButton = nullptr;
-        FakeMotion fakeMotion = nullptr;
-        RootWindow rootWindow = nullptr;
-        QueryPointer queryPointer = nullptr;
-        void* display = nullptr;
-        bool pressed = false;
-    };
 
     //==============================================================================
     /** The menu's rows as text: name(number of presets). */
