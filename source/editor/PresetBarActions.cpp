@@ -161,8 +161,7 @@ namespace palvane::license
 
         // Under the state's lock, as a save renames: a host may be copying
         // the state for its project on another thread.
-        manager.processor.setStateProperty (manager.currentPresetId, juce::String());
-        manager.processor.setStateProperty (manager.presetModifiedId, false);
+        manager.processor.setCurrentPresetName ({});
 
         browser.refresh();
         updateHeartButton();

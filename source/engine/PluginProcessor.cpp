@@ -265,10 +265,11 @@ void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
     parameterState->replaceState (complete);
 }
 
-void OrvidAudioProcessor::setStateProperty (const juce::Identifier& id, const juce::var& value)
+void OrvidAudioProcessor::setCurrentPresetName (const juce::String& name)
 {
     const juce::ScopedLock lock (wholeStateLock);
-    parameterState->state.setProperty (id, value, nullptr);
+    parameterState->state.setProperty (StateIDs::currentPreset, name, nullptr);
+    parameterState->state.setProperty (StateIDs::presetModified, false, nullptr);
 }
 
 void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)

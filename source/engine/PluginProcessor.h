@@ -90,10 +90,10 @@ public:
     */
     void replaceWholeState (const juce::ValueTree& newState);
 
-    /** Sets one of the state's own properties (the preset's name or its
-        modified flag) on the live tree, under the lock the two above hold,
-        leaving every parameter as it is. */
-    void setStateProperty (const juce::Identifier& id, const juce::var& value);
+    /** Names the current preset (empty for none) and clears its modified
+        flag on the live tree, both in one step under the lock the two above
+        hold, leaving every parameter as it is. */
+    void setCurrentPresetName (const juce::String& name);
 
     /** Where the gain-reduction needle settles (0 to 1) for a steady gain
         change in dB (0 or negative). */

@@ -139,8 +139,7 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
 
     // Under the state's lock: a host may be copying the state for its
     // project on another thread.
-    processor.setStateProperty (currentPresetId, name);
-    processor.setStateProperty (presetModifiedId, false);
+    processor.setCurrentPresetName (name);
     return true;
 }
 
