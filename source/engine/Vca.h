@@ -20,6 +20,16 @@ public:
 namespace Compressor
 {
 
+/** An empty volatile asm statement: the compiler may not merge a block that
+    holds it into a select, which would wait for both sides, where a branch
+    that is almost always taken lets the processor run ahead. */
+inline void keepAsBranch() noexcept
+{
+#if defined (__GNUC__)
+    asm volatile ("");
+#endif
+}
+
 /** One-pole coefficient that covers 99 % of a step after timeMs at sampleRate
     (4.6051702 is ln 100). The product timeMs * sampleRate is formed first. */
 inline float timeToCoefficient (float timeMs, float sampleRate) noexcept
@@ -41,8 +51,8 @@ inline float crestCoefficientFor (float sampleRate) noexcept
     (reduction * rate) = q / reduction. The coefficient 1 - exp (-a) is taken
     as a / (1 + a / 2), within a^2 / 12 of itself (6e-6 at the 12 ms limit at
     44.1 kHz, less at higher rates), and rounded as 1 - exp (-a) rounds in
-    single precision; the reduction's chain from frame to frame runs through
-    it, and one division is much shorter than two and an exponential. */
+    single precision: one division costs much less than two and an
+    exponential. */
 struct AutomaticRelease
 {
     float exponentScale; // ln 100 / rate
@@ -58,8 +68,10 @@ struct AutomaticRelease
         from: no mean level, or a crest factor of 0 dB or less. */
     float exponentFor (float peakSquared, float meanSquared) const noexcept
     {
-        // Two plain selects in a row: a loop over this vectorises.
-        const float crestDb = 20.0f * FastMath::log10 (std::max (1e-10f, std::sqrt (peakSquared / (meanSquared > 0.0f ? meanSquared : 1.0f))));
+        // Two plain selects in a row: a loop over this vectorises. 10 log10 of
+        // the power ratio is 20 log10 of the amplitude ratio without its
+        // square root, and (1e-10)^2 its floor.
+        const float crestDb = 10.0f * FastMath::log10 (std::max (1e-20f, peakSquared / (meanSquared > 0.0f ? meanSquared : 1.0f)));
         const float crestWithMean = meanSquared > 0.0f ? crestDb : 0.0f;
         return crestWithMean > 0.0f ? (crestWithMean + 1.0f) * exponentScale : 0.0f;
     }
@@ -68,9 +80,58 @@ struct AutomaticRelease
         reduction or without q. */
     float next (float reductionDb, float q, float current) const noexcept
     {
-        const float adapted = std::min (fastest, std::max (slowest, q / (reductionDb + 0.5f * q)));
-        const float rounded = 1.0f - (1.0f - adapted);
-        return ((reductionDb > 0.0f) & (q > 0.0f)) ? rounded : current;
+        return adapts (reductionDb, q) ? rounded (unrounded (reductionDb, q)) : current;
+    }
+
+    static bool adapts (float reductionDb, float q) noexcept { return (reductionDb > 0.0f) & (q > 0.0f); }
+
+    /** The coefficient within its limits, before rounding. */
+    float unrounded (float reductionDb, float q) const noexcept { return limited (q / (reductionDb + 0.5f * q)); }
+
+    float limited (float coefficient) const noexcept { return std::min (fastest, std::max (slowest, coefficient)); }
+
+    static float rounded (float coefficient) noexcept { return 1.0f - (1.0f - coefficient); }
+};
+
+/** Lets the processor run ahead of the automatic release's division.
+
+    Each frame's coefficient hangs on a division of the reduction just
+    computed, which would sit in the chain that carries the reduction from
+    frame to frame. The coefficients before rounding change smoothly while
+    the release runs, so the one three frames back (its division long done),
+    continued along its last step, predicts the next one. The prediction,
+    rounded the same way, is compared with the exact coefficient and kept
+    only when it is the same value, so the coefficient is always the exact
+    one; but the comparison is a branch the processor predicts, so it
+    carries on with the predicted value instead of waiting for the
+    division. */
+struct ReleasePrediction
+{
+    float unrounded[4]; // the last four coefficients before rounding, newest first
+
+    static ReleasePrediction startingAt (float coefficient) noexcept
+    {
+        return { { coefficient, coefficient, coefficient, coefficient } };
+    }
+
+    /** The exact next coefficient; recorded for the predictions to come. */
+    float next (const AutomaticRelease& automatic, float reductionDb, float q, float current) noexcept
+    {
+        const bool adapts = AutomaticRelease::adapts (reductionDb, q);
+        const float exactUnrounded = adapts ? automatic.unrounded (reductionDb, q) : current;
+        const float exact = adapts ? AutomaticRelease::rounded (exactUnrounded) : current;
+        const float predicted = AutomaticRelease::rounded (automatic.limited (unrounded[2] + 3.0f * (unrounded[2] - unrounded[3])));
+
+        unrounded[3] = unrounded[2];
+        unrounded[2] = unrounded[1];
+        unrounded[1] = unrounded[0];
+        unrounded[0] = exactUnrounded;
+
+        if (predicted == exact)
+            return predicted;
+
+        keepAsBranch();
+        return exact;
     }
 };
 
@@ -89,6 +150,7 @@ struct StallSnapSmoother
 
         if (next == previous)
         {
+            keepAsBranch(); // rare: once per glide
             previous = target;
             current = target;
         }
@@ -180,26 +242,36 @@ public:
         The frames run in chunks through a few passes: the serial ones carry
         the smoothers and the reduction from frame to frame and do little
         else, the others (logarithms, powers) have no dependence between
-        frames and are vectorised. */
+        frames and are vectorised. The two serial passes are each held up by
+        their own chain, so they run side by side in one loop, the detector
+        of one chunk beside the reduction of the chunk before it, and their
+        chains overlap. */
     void processBlock (SampleType* left, SampleType* right, const SampleType* sideChain, int numFrames) noexcept
     {
-        Chunk chunk;
+        Chunk chunks[2];
+        Chunk* arriving = chunks;     // being detected
+        Chunk* detected = chunks + 1; // detected, its reduction still to follow
+        int detectedStart = 0, detectedFrames = 0;
 
-        for (int start = 0; start < numFrames; start += Chunk::size)
+        for (int start = 0; start < numFrames || detectedFrames > 0; start += Chunk::size)
         {
-            const int n = std::min (Chunk::size, numFrames - start);
-            float* l = left + start;
-            float* r = right != nullptr ? right + start : nullptr;
+            const int frames = std::max (0, std::min (Chunk::size, numFrames - start));
 
-            detect (chunk, l, r, sideChain != nullptr ? sideChain + start : nullptr, n);
-            followDetector (chunk, n);
-            computeTargets (chunk, n);
+            if (frames > 0)
+                detect (*arriving, left + start, right != nullptr ? right + start : nullptr,
+                        sideChain != nullptr ? sideChain + start : nullptr, frames);
 
-            if (state->autoRelease)
-                computeReleaseExponents (chunk, n);
+            followSideBySide (*arriving, frames, *detected, detectedFrames);
 
-            followTargets (chunk, n);
-            applyReduction (chunk, l, r, n);
+            if (frames > 0)
+                finishDetection (*arriving, frames);
+
+            if (detectedFrames > 0)
+                applyReduction (*detected, left + detectedStart, right != nullptr ? right + detectedStart : nullptr, detectedFrames);
+
+            std::swap (arriving, detected);
+            detectedStart = start;
+            detectedFrames = frames;
         }
     }
 
@@ -322,16 +394,17 @@ private:
         }
     }
 
-    /** 2, 3, 4. Serial: the crest envelopes and the power smoother, which
-        hang on the input alone; then, vectorised, the level in dB. */
-    void followDetector (Chunk& c, int n) noexcept
+    /** 2, 3. Serial: the crest envelopes and the power smoother, which hang
+        on the input alone. */
+    struct DetectorFollower
     {
-        auto& s = *state;
-        auto power = s.powerSmoother;
-        float peak = s.peakSquared, mean = s.meanSquared;
-        const float crestCoefficient = s.crestCoefficient;
+        StallSnapSmoother power;
+        float peak, mean, crestCoefficient;
 
-        for (int i = 0; i < n; ++i)
+        explicit DetectorFollower (const VcaState& s) noexcept
+            : power (s.powerSmoother), peak (s.peakSquared), mean (s.meanSquared), crestCoefficient (s.crestCoefficient) {}
+
+        void step (Chunk& c, int i) noexcept
         {
             const float squared = c.squared[i];
             peak = std::max (squared, peak + (squared - peak) * crestCoefficient);
@@ -342,11 +415,126 @@ private:
             c.mean[i] = mean;
         }
 
-        s.powerSmoother = power;
-        s.peakSquared = peak;
-        s.meanSquared = mean;
+        void storeIn (VcaState& s) const noexcept
+        {
+            s.powerSmoother = power;
+            s.peakSquared = peak;
+            s.meanSquared = mean;
+        }
+    };
 
-        const float floorDb = s.levelFloorDb;
+    /** 7. Serial: the reduction follows the targets with a fixed release. */
+    template <bool fasterAttack>
+    struct FixedReleaseFollower
+    {
+        float reduction, attack, release;
+
+        void step (Chunk& c, int i) noexcept
+        {
+            c.reduction[i] = reduction = envelopeStep<fasterAttack> (reduction, c.target[i], attack, release);
+        }
+    };
+
+    /** 7, 8. Serial: the same with the automatic release adapting after
+        each frame. */
+    template <bool fasterAttack>
+    struct AdaptingReleaseFollower
+    {
+        float reduction, attack, release;
+        AutomaticRelease automatic;
+        ReleasePrediction prediction;
+
+        void step (Chunk& c, int i) noexcept
+        {
+            c.reduction[i] = reduction = envelopeStep<fasterAttack> (reduction, c.target[i], attack, release);
+            release = prediction.next (automatic, reduction, c.exponent[i], release);
+        }
+    };
+
+    /** The detector of the arriving chunk and the reduction of the chunk
+        detected before it, frame by frame in one loop. */
+    void followSideBySide (Chunk& arriving, int arrivingFrames, Chunk& detected, int detectedFrames) noexcept
+    {
+        DetectorFollower detectorState (*state);
+
+        withReductionFollower (detectedFrames, [&] (auto& reductionState)
+        {
+            // Local copies stay in registers through the loops.
+            auto detector = detectorState;
+            auto reduction = reductionState;
+            const int both = std::min (arrivingFrames, detectedFrames);
+
+            for (int i = 0; i < both; ++i)
+            {
+                detector.step (arriving, i);
+                reduction.step (detected, i);
+            }
+
+            for (int i = both; i < arrivingFrames; ++i)
+                detector.step (arriving, i);
+
+            for (int i = both; i < detectedFrames; ++i)
+                reduction.step (detected, i);
+
+            detectorState = detector;
+            reductionState = reduction;
+        });
+
+        detectorState.storeIn (*state);
+    }
+
+    /** Calls body with the reduction follower for the current settings,
+        then keeps what it carried on. */
+    template <typename Body>
+    void withReductionFollower (int frames, Body&& body) noexcept
+    {
+        auto& s = *state;
+        const float attack = s.attackCoefficient;
+
+        if (s.autoRelease)
+        {
+            const auto automatic = AutomaticRelease::at (s.sampleRate);
+
+            if (attack >= automatic.fastest)
+                runFollower (AdaptingReleaseFollower<true> { s.gainReductionDb, attack, s.releaseCoefficient, automatic, releasePrediction }, frames, body);
+            else
+                runFollower (AdaptingReleaseFollower<false> { s.gainReductionDb, attack, s.releaseCoefficient, automatic, releasePrediction }, frames, body);
+        }
+        else if (attack >= s.releaseCoefficient)
+        {
+            runFollower (FixedReleaseFollower<true> { s.gainReductionDb, attack, s.releaseCoefficient }, frames, body);
+        }
+        else
+        {
+            runFollower (FixedReleaseFollower<false> { s.gainReductionDb, attack, s.releaseCoefficient }, frames, body);
+        }
+    }
+
+    template <typename Follower, typename Body>
+    void runFollower (Follower follower, int frames, Body& body) noexcept
+    {
+        body (follower);
+        keep (follower);
+
+        auto& s = *state;
+        s.gainReductionDb = follower.reduction;
+        s.releaseCoefficient = follower.release;
+
+        if (frames > 0)
+            s.gainChangeDb = -follower.reduction;
+    }
+
+    template <bool fasterAttack>
+    void keep (const FixedReleaseFollower<fasterAttack>&) noexcept {}
+
+    template <bool fasterAttack>
+    void keep (const AdaptingReleaseFollower<fasterAttack>& follower) noexcept { releasePrediction = follower.prediction; }
+
+    /** 4 (the level in dB), 5, 6 and the crest factors: the passes over a
+        detected chunk that have no dependence between frames. */
+    void finishDetection (Chunk& c, int n) noexcept
+    {
+        const float floorDb = state->levelFloorDb;
         const float floorAmp = floorAmplitude (floorDb);
 
         for (int i = 0; i < n; ++i)
@@ -355,6 +543,11 @@ private:
             const float db = 20.0f * FastMath::log10 (amplitude);
             c.squared[i] = amplitude < floorAmp ? floorDb : db;
         }
+
+        computeTargets (c, n);
+
+        if (state->autoRelease)
+            computeReleaseExponents (c, n);
     }
 
     /** 5, 6. The hard-knee gain computer. Settled smoothers no longer move,
@@ -398,55 +591,6 @@ private:
         return over >= 0.0f ? over : 0.0f;
     }
 
-    /** 7, 8. Serial: the reduction follows the targets, with the automatic
-        release adapting after each frame. This chain sets the pace of the
-        whole compressor, so it holds nothing else. */
-    void followTargets (Chunk& c, int n) noexcept
-    {
-        auto& s = *state;
-        const float attack = s.attackCoefficient;
-        float release = s.releaseCoefficient;
-        float reduction = s.gainReductionDb;
-
-        if (s.autoRelease)
-        {
-            const auto automatic = AutomaticRelease::at (s.sampleRate);
-
-            if (attack >= automatic.fastest)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    c.reduction[i] = reduction = stepWithFasterAttack (reduction, c.target[i], attack, release);
-                    release = automatic.next (reduction, c.exponent[i], release);
-                }
-            }
-            else
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    c.reduction[i] = reduction = step (reduction, c.target[i], attack, release);
-                    release = automatic.next (reduction, c.exponent[i], release);
-                }
-            }
-        }
-        else if (attack >= release)
-        {
-            for (int i = 0; i < n; ++i)
-                c.reduction[i] = reduction = stepWithFasterAttack (reduction, c.target[i], attack, release);
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-                c.reduction[i] = reduction = step (reduction, c.target[i], attack, release);
-        }
-
-        s.gainReductionDb = reduction;
-        s.releaseCoefficient = release;
-
-        if (n > 0)
-            s.gainChangeDb = -reduction;
-    }
-
     /** One envelope step: attack while the target is above the reduction,
         release otherwise (a target equal to the reduction adds exactly 0). */
     static float step (float reduction, float target, float attack, float release) noexcept
@@ -461,6 +605,15 @@ private:
     {
         const float difference = target - reduction;
         return std::max (reduction + difference * attack, reduction + difference * release);
+    }
+
+    template <bool fasterAttack>
+    static float envelopeStep (float reduction, float target, float attack, float release) noexcept
+    {
+        if constexpr (fasterAttack)
+            return stepWithFasterAttack (reduction, target, attack, release);
+        else
+            return step (reduction, target, attack, release);
     }
 
     /** 9, 10, 11. The reduction as a gain, and the output gain glide. */
@@ -542,6 +695,7 @@ private:
     }
 
     std::unique_ptr<VcaState> state;
+    ReleasePrediction releasePrediction = ReleasePrediction::startingAt (0.0f); // speed only, never the result
 };
 
 } // namespace Compressor

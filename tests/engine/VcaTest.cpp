@@ -3,6 +3,7 @@
 #include "Vca.h"
 
 #include <cmath>
+#include <cstdint>
 
 using QwCompEngine::Compressor::StallSnapSmoother;
 using QwCompEngine::Compressor::timeToCoefficient;
@@ -176,6 +177,39 @@ TEST (Vca, AutomaticReleaseAdaptsTheCoefficientFromTheCrestFactor)
     runConstant (vca, 0.05f, 4410);
     vca.init (96000.0f);
     EXPECT_EQ (vca.getState().releaseCoefficient, timeToCoefficient (100.0f, 96000.0f));
+}
+
+TEST (Vca, AutomaticReleaseEndsEveryFrameOnTheExactCoefficient)
+{
+    // The core predicts the next coefficient to run ahead of its division;
+    // whatever it predicts, each frame must end on exactly the coefficient
+    // that frame's reduction and crest factor give. Noisy bursts make the
+    // coefficient hard to predict.
+    for (float rate : { 48000.0f, 384000.0f })
+    {
+        SCOPED_TRACE (rate);
+        Vca vca;
+        vca.init (rate);
+        vca.setThreshold (-30.0f);
+        vca.setRatio (4.0f);
+        vca.setAttack (1.0f);
+        vca.setAutoRelease();
+        const auto automatic = QwCompEngine::Compressor::AutomaticRelease::at (rate);
+        const auto& s = vca.getState();
+        std::uint32_t noise = 1;
+
+        for (int i = 0; i < (int) rate; ++i)
+        {
+            noise = noise * 1664525u + 1013904223u;
+            const float burst = (i / (int) (rate * 0.05f)) % 3 == 0 ? 0.9f : 0.1f;
+            float l = burst * ((float) (noise >> 8) / 8388608.0f - 1.0f), r = 0.5f * l;
+            const float before = s.releaseCoefficient;
+            vca.processStereo (l, r, 0.0f);
+
+            const float exact = automatic.next (s.gainReductionDb, automatic.exponentFor (s.peakSquared, s.meanSquared), before);
+            ASSERT_EQ (s.releaseCoefficient, exact) << "frame " << i;
+        }
+    }
 }
 
 TEST (Vca, InitChangesTimeConstantsButKeepsTheReduction)
