@@ -257,7 +257,8 @@ juce::ValueTree OrvidAudioProcessor::copyWholeState()
 void OrvidAudioProcessor::replaceWholeState (const juce::ValueTree& newState)
 {
     // Everything is prepared on a copy; the live tree changes in one step
-    // under the parameter state's lock, which its copies take as well.
+    // under the lock that copyWholeState and setCurrentPresetName take too,
+    // so neither sees a tree half replaced.
     auto complete = newState.createCopy();
     completeParameterChildren (complete);
 
@@ -368,8 +369,8 @@ void OrvidAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize
     if (os >= 0 && os <= 3)
         applyOversamplingIndex (os);
 
-    // Bell coefficients now, so that the filters size their state here rather
-    // than on the audio thread.
+    // Bell coefficients now, so that the side-chain bell sizes its state here
+    // rather than on the audio thread.
     updateFilterCoefficients (steppedPosition (raw.sideChainFilter, 5), raw.lift);
 
     liftFilters.reset();
@@ -466,16 +467,16 @@ void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float
 }
 
 //==============================================================================
-void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    juce::ScopedNoDenormals noDenormals;
-    clearUnusedOutputChannels (buffer);
-
     if (bypassed.load())
     {
-        bypassDelay.process (buffer, getLatencySamples());
+        processBlockBypassed (buffer, midi);
         return;
     }
+
+    juce::ScopedNoDenormals noDenormals;
+    clearUnusedOutputChannels (buffer);
 
     // Never prepared: nothing is sized for audio yet, so leave it as it came.
     if (preparedBlockSize == 0)
@@ -624,11 +625,13 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
             auto dryPart = dryBlock.getSubsetChannelBlock (0, channels);
             auto mainPart = block.getSubsetChannelBlock (0, channels);
 
-            if (dryRestarts)
-                dryOversamplers[k]->reset();
-
             if (dryHeard)
+            {
+                if (dryRestarts)
+                    dryOversamplers[k]->reset();
+
                 dryOversamplers[k]->processSamplesUp (dryPart);
+            }
 
             if (sideChainOn)
             {

@@ -150,7 +150,7 @@ struct StallSnapSmoother
 
         if (next == previous)
         {
-            keepAsBranch(); // rare: once per glide
+            keepAsBranch(); // once a glide lands, or while its target holds still
             previous = target;
             current = target;
         }
@@ -173,6 +173,7 @@ struct VcaState
     bool autoRelease = false;
     float levelFloorDb = -96.0f;
     float crestCoefficient = crestCoefficientFor (44100.0f);
+    AutomaticRelease automaticRelease = AutomaticRelease::at (44100.0f); // its constants for the rate
     float peakSquared = 0.0f;
     float meanSquared = 0.0f;
     float attackCoefficient = 1.0f;
@@ -185,7 +186,8 @@ struct VcaState
 };
 
 //==============================================================================
-/** Feed-forward hard-knee VCA compressor working one sample frame at a time.
+/** Feed-forward hard-knee VCA compressor, frame by frame in effect and in
+    chunks of frames in its work.
 
     The detector hears the mean of the rectified program samples, or a
     side-chain sample handed in by the caller. The reduction in dB glides with
@@ -214,6 +216,7 @@ public:
         s.thresholdSmoother.coefficient = timeToCoefficient (30.0f, sampleRateHz);
         s.outputGainSmoother.coefficient = timeToCoefficient (20.0f, sampleRateHz);
         s.crestCoefficient = crestCoefficientFor (sampleRateHz);
+        s.automaticRelease = AutomaticRelease::at (sampleRateHz);
         s.peakSquared = 0.0f;
         s.meanSquared = 0.0f;
 
@@ -344,7 +347,7 @@ public:
             s.attackCoefficient = 1.0f;
 
         if (! std::isfinite (s.releaseCoefficient))
-            s.releaseCoefficient = timeToCoefficient (100.0f, s.sampleRate);
+            restartAutoRelease (s);
 
         recoverGlides (s);
     }
@@ -493,7 +496,7 @@ private:
 
         if (s.autoRelease)
         {
-            const auto automatic = AutomaticRelease::at (s.sampleRate);
+            const auto automatic = s.automaticRelease;
 
             if (attack >= automatic.fastest)
                 runFollower (AdaptingReleaseFollower<true> { s.gainReductionDb, attack, s.releaseCoefficient, automatic, releasePrediction }, frames, body);
@@ -579,7 +582,7 @@ private:
         alone: the crest factor, as the exponent q of each frame. */
     void computeReleaseExponents (Chunk& c, int n) const noexcept
     {
-        const auto automatic = AutomaticRelease::at (state->sampleRate);
+        const auto automatic = state->automaticRelease;
 
         for (int i = 0; i < n; ++i)
             c.exponent[i] = automatic.exponentFor (c.peak[i], c.mean[i]);
