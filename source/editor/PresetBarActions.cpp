@@ -22,7 +22,7 @@ namespace palvane::license
 
     juce::String PresetBarActions::currentName() const
     {
-        return manager.parameterState->state[manager.currentPresetId].toString();
+        return browser.currentPresetName();
     }
 
     //==============================================================================
@@ -68,7 +68,7 @@ namespace palvane::license
         if (! list.empty())
         {
             const auto n = (int) list.size();
-            const auto i = browser.getCurrentPresetIndex();
+            const auto i = ModernPresetSelectorWrapper::indexOfPreset (list, currentName());
             auto j = direction < 0 ? (i > 0 ? i - 1 : n - 1) : (i + 1) % n;
             bool loaded = false;
 

@@ -12,7 +12,7 @@ namespace CurrentPresetFile
         if (manager == nullptr)
             return {};
 
-        const auto name = manager->parameterState->state[manager->currentPresetId].toString();
+        const auto name = lookups.currentPresetName();
 
         if (name.isEmpty())
             return {};
@@ -31,6 +31,6 @@ namespace CurrentPresetFile
                         return category.presetFiles[i];
         }
 
-        return ModernPresetSelectorWrapper::findPresetFile (manager->presetRoot, name, manager->presetExtension);
+        return lookups.getCurrentPresetFile();
     }
 } // namespace CurrentPresetFile

@@ -53,10 +53,13 @@ int ModernPresetSelectorWrapper::getCurrentPresetIndex() const
     if (presetManager == nullptr)
         return -1;
 
-    const auto name = currentPresetName();
     std::vector<juce::File> all;
     collectAllPresets (presetManager->presetRoot, presetManager->presetExtension, all);
+    return indexOfPreset (all, currentPresetName());
+}
 
+int ModernPresetSelectorWrapper::indexOfPreset (const std::vector<juce::File>& all, const juce::String& name)
+{
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i].getFileNameWithoutExtension() == name)
             return (int) i;
@@ -256,17 +259,12 @@ void ModernPresetSelectorWrapper::heartClicked (const juce::File& file)
 
     presetManager->favoritesManager->toggleFavorite (file);
 
-    if (auto* menu = selector.menu.get(); menu != nullptr && menu->expandedCategory >= 0)
-    {
-        std::vector<ModernPresetMenu::CategoryItem> categories;
-        int currentIndex = -1;
-        scanForMenu (categories, currentIndex);
-        menu->updateCategories (categories, currentIndex);
-    }
-
-    // The closed selector's list, which the next opening copies, and the
-    // owner's heart follow the favourites at once.
+    // The closed selector's list, which the next opening copies, the open
+    // menu and the owner's heart follow the favourites at once.
     refresh();
+
+    if (auto* menu = selector.menu.get(); menu != nullptr && menu->expandedCategory >= 0)
+        menu->updateCategories (selector.categories, selector.currentPresetIndex);
 
     if (onPresetChanged != nullptr)
         onPresetChanged();

@@ -56,6 +56,13 @@ public:
         folder whose name equals "Current_Selected_Preset"; -1 when none. */
     int getCurrentPresetIndex() const;
 
+    /** Position in a flat list of the first preset whose name is name; -1
+        when none. */
+    static int indexOfPreset (const std::vector<juce::File>& all, const juce::String& name);
+
+    /** The "Current_Selected_Preset" property; empty without a manager. */
+    juce::String currentPresetName() const;
+
     /** The first preset under root, in the file system's own order, whose
         name equals presetName exactly; an empty file when none does. */
     static juce::File findPresetFile (const juce::File& root, const juce::String& presetName,
@@ -88,7 +95,6 @@ public:
     juce::String lastName;
 
 private:
-    juce::String currentPresetName() const;
 
     /** The category scan of the preset folder, as the menu shows it. */
     void scanForMenu (std::vector<ModernPresetMenu::CategoryItem>& categories, int& currentIndex) const;
