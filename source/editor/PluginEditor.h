@@ -46,14 +46,14 @@ namespace palvane::license
         void paintOverChildren (juce::Graphics&) override;
         void resized() override;
 
-        static constexpr int baseWidth = 900;
-        static constexpr int baseHeight = 506;
+        static constexpr int baseWidth = WindowSizeConstrainer::baseWidth;
+        static constexpr int baseHeight = WindowSizeConstrainer::baseHeight;
 
         /** The nine knobs in parameter order, knob1Slider first. */
         std::array<juce::Slider*, 9> knobs() const;
 
-        /** Records an undo point: the knobs' drag starts, the switches, the
-            oversampling box and the preset steps call it. */
+        /** Records an undo point: the knobs' drag starts, the switches and
+            the oversampling box call it. */
         void saveUndoState();
 
         /** Shows a control's help text in the help line, or the status line

@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <memory>
 
 #include "IconButtons.h"
@@ -17,8 +16,8 @@ namespace palvane::license
     /** What the preset bar's heart, "<", ">", "+" and "−" buttons do.
 
         Everything runs on the message thread. The save and delete dialogs run
-        without a modal loop; the window owns the one dialog that may be open,
-        and destroying these actions (when the window closes) dismisses it.
+        without a modal loop; these actions own the one dialog that may be
+        open, and destroying them (when the window closes) dismisses it.
     */
     class PresetBarActions
     {

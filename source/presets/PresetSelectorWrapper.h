@@ -15,8 +15,9 @@ class ProcessorPresetManager;
     toggles the favourites marked in the submenu.
 
     It also holds the browser's and the preset buttons' look-ups of the
-    preset folder. Nothing is cached: every call reads the folder as it is
-    at that moment.
+    preset folder. The look-ups cache nothing: every call reads the folder as
+    it is at that moment (the selector keeps the categories of its last
+    refresh for its menu).
 */
 class ModernPresetSelectorWrapper : public juce::Component,
                                     private juce::Timer

@@ -8,7 +8,8 @@
 //==============================================================================
 /** The window beside the category menu that lists one category's presets:
     an icon, the name, a favourite heart and, on the current preset, a check
-    badge. A click or Return chooses a preset, a click on the heart toggles
+    badge. A click, Return, or Right on another preset than the current one
+    chooses it, a click on the heart toggles
     the favourite, Left goes back to the categories and Escape closes the
     whole browser.
 */
