@@ -7,7 +7,6 @@
 #include "ParameterIDs.h"
 #include "WindowTestSupport.h"
 
-#include <functional>
 
 using namespace WindowTestSupport;
 using namespace MouseGestures;

@@ -433,7 +433,10 @@ TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
         std::unique_ptr<WriteFailures::ReadOnlyFolder> readOnly;
 
         if (GetParam() == WriteFailure::diskFull)
+        {
             full = std::make_unique<WriteFailures::DiskFull>();
+            ASSERT_TRUE (full->armed) << "the file size limit took";
+        }
         else
             readOnly = std::make_unique<WriteFailures::ReadOnlyFolder> (root.getChildFile ("User"));
 

@@ -454,9 +454,12 @@ TEST_P (HostedPlugin, EditorTakesTheLargestSizeInsideTheHostsFrameAndReopensAtIt
         EXPECT_LE (frame.getHeight(), offer.getHeight());
         close (editor);
 
-        // The window remembered the width it took: the largest inside the frame.
+        // The window remembered the width it took: the largest inside the
+        // frame, which is the largest inside the offer but for the wrapper's
+        // rounding.
         const auto taken = largestInside (frame);
         EXPECT_EQ (storedWidth(), taken.getWidth());
+        EXPECT_NEAR (taken.getWidth(), largestInside (offer).getWidth(), 1);
 
         // Reopened, it comes back at exactly that size, and the frame with it.
         auto reopened = open();

@@ -1,10 +1,9 @@
 #include "PresetFixtures.h"
+#include "WriteFailures.h"
 
 #include "ParameterIDs.h"
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <memory>
 
 using namespace PresetFixtures;
 
@@ -304,48 +303,6 @@ enum class SaveFailure
 
 class FailedPresetSave : public PresetManagerTest, public ::testing::WithParamInterface<SaveFailure>
 {
-protected:
-    /** Makes writing into the folder fail; false when this process can
-        write there all the same (read-only folders do not stop root). */
-    bool arm (const juce::File& folder)
-    {
-        if (GetParam() == SaveFailure::readOnlyFolder)
-        {
-            folder.setReadOnly (true);
-            const auto probe = folder.getChildFile ("probe");
-
-            if (probe.create().wasOk())
-            {
-                probe.deleteFile();
-                folder.setReadOnly (false);
-                return false;
-            }
-
-            return true;
-        }
-
-        // Writes past the limit come back short (SIGXFSZ ignored), as on a full disk.
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        ::getrlimit (RLIMIT_FSIZE, &previousLimit);
-        auto limit = previousLimit;
-        limit.rlim_cur = 64;
-        return ::setrlimit (RLIMIT_FSIZE, &limit) == 0;
-    }
-
-    void disarm (const juce::File& folder)
-    {
-        if (GetParam() == SaveFailure::readOnlyFolder)
-        {
-            folder.setReadOnly (false);
-            return;
-        }
-
-        ::setrlimit (RLIMIT_FSIZE, &previousLimit);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-    rlimit previousLimit {};
-    void (*previousHandler) (int) = SIG_DFL;
 };
 
 TEST_P (FailedPresetSave, keepsTheOldFileAndTheStateAndReportsFailure)
@@ -361,11 +318,23 @@ TEST_P (FailedPresetSave, keepsTheOldFileAndTheStateAndReportsFailure)
     liveState (processor).setProperty (StateIDs::currentPreset, "Other", nullptr);
     liveState (processor).setProperty (StateIDs::presetModified, true, nullptr);
 
-    if (! arm (folder))
-        GTEST_SKIP() << "this process can write into read-only folders";
+    bool saved = true;
+    {
+        std::unique_ptr<WriteFailures::DiskFull> full;
+        std::unique_ptr<WriteFailures::ReadOnlyFolder> readOnly;
 
-    const bool saved = processor.presetManager->savePresetInternal (file);
-    disarm (folder);
+        if (GetParam() == SaveFailure::fileSizeLimit)
+        {
+            full = std::make_unique<WriteFailures::DiskFull>();
+            ASSERT_TRUE (full->armed) << "the file size limit took";
+        }
+        else
+        {
+            readOnly = std::make_unique<WriteFailures::ReadOnlyFolder> (folder);
+        }
+
+        saved = processor.presetManager->savePresetInternal (file);
+    }
 
     EXPECT_FALSE (saved);
     EXPECT_EQ (textOf (file), oldBytes);
