@@ -269,7 +269,7 @@ void ModernPresetMenu::focusSubMenu()
 //==============================================================================
 int ModernPresetMenu::listWidth() const
 {
-    return scrollBar.isVisible() ? getWidth() - juce::jmin (getWidth(), 10) : getWidth();
+    return listWidthBeside (scrollBar, getWidth());
 }
 
 int ModernPresetMenu::rowAt (juce::Point<float> position) const
@@ -282,25 +282,7 @@ int ModernPresetMenu::rowAt (juce::Point<float> position) const
 
 void ModernPresetMenu::updateScrollBar()
 {
-    const auto w = getWidth();
-    const auto content = (int) categories.size() * rowHeight;
-    const auto visible = getHeight() - headerHeight;
-
-    if (content > visible)
-    {
-        if (! scrollBar.isVisible())
-            scrollBar.setVisible (true);
-
-        const auto barWidth = juce::jmax (0, juce::jmin (w, 12));
-        scrollBar.setBounds (w - barWidth, headerHeight + 5, barWidth, juce::jmax (0, visible - 10));
-        scrollBar.setRangeLimits (0.0, (double) content);
-        scrollBar.setCurrentRange ((double) scrollOffset, (double) visible);
-    }
-    else
-    {
-        scrollBar.setVisible (false);
-        scrollOffset = 0;
-    }
+    layOutScrollBar (scrollBar, getWidth(), headerHeight, getHeight() - headerHeight, (int) categories.size() * rowHeight, scrollOffset);
 }
 
 void ModernPresetMenu::scrollBarMoved (juce::ScrollBar* bar, double newRangeStart)

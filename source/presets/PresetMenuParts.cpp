@@ -90,6 +90,30 @@ namespace PresetMenuParts
         bar.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }
 
+    void layOutScrollBar (juce::ScrollBar& bar, int width, int top, int viewHeight, int contentHeight, int& scrollOffset)
+    {
+        if (contentHeight > viewHeight)
+        {
+            if (! bar.isVisible())
+                bar.setVisible (true);
+
+            const auto barWidth = juce::jmax (0, juce::jmin (width, 12));
+            bar.setBounds (width - barWidth, top + 5, barWidth, juce::jmax (0, viewHeight - 10));
+            bar.setRangeLimits (0.0, (double) contentHeight);
+            bar.setCurrentRange ((double) scrollOffset, (double) viewHeight);
+        }
+        else
+        {
+            bar.setVisible (false);
+            scrollOffset = 0;
+        }
+    }
+
+    int listWidthBeside (const juce::ScrollBar& bar, int width)
+    {
+        return bar.isVisible() ? width - juce::jmin (width, 10) : width;
+    }
+
     bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows)
     {
         if (selectedIndex < 0)

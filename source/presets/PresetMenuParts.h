@@ -39,6 +39,15 @@ namespace PresetMenuParts
         colours, a pointing hand, and the menu listening to it. */
     void setUpScrollBar (juce::ScrollBar& bar, juce::ScrollBar::Listener& listener);
 
+    /** Shows the bar at the right edge of a list view of viewHeight whose top
+        lies at top, while contentHeight does not fit; otherwise hides it and
+        returns scrollOffset to 0. */
+    void layOutScrollBar (juce::ScrollBar& bar, int width, int top, int viewHeight, int contentHeight, int& scrollOffset);
+
+    /** Width of the rows: the window's width less the scroll bar while it
+        shows. */
+    int listWidthBeside (const juce::ScrollBar& bar, int width);
+
     /** Up (or Down) with the keyboard, where the selection and the mouse
         hover replace each other: from no selection, Up starts at the hovered
         row or the first, Down at the hovered row (nothing when none). Moving

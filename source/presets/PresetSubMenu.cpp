@@ -59,29 +59,12 @@ void PresetSubMenu::setItems (const std::vector<MenuItem>& newItems)
 
 void PresetSubMenu::updateScrollBar()
 {
-    const auto w = getWidth();
-    const auto h = getHeight();
-
-    if (contentHeight > h)
-    {
-        if (! scrollBar.isVisible())
-            scrollBar.setVisible (true);
-
-        const auto barWidth = juce::jmax (0, juce::jmin (w, 12));
-        scrollBar.setBounds (w - barWidth, 5, barWidth, juce::jmax (0, h - 10));
-        scrollBar.setRangeLimits (0.0, (double) contentHeight);
-        scrollBar.setCurrentRange ((double) scrollOffset, (double) h);
-    }
-    else
-    {
-        scrollBar.setVisible (false);
-        scrollOffset = 0;
-    }
+    layOutScrollBar (scrollBar, getWidth(), 0, getHeight(), contentHeight, scrollOffset);
 }
 
 int PresetSubMenu::listWidth() const
 {
-    return scrollBar.isVisible() ? getWidth() - juce::jmin (getWidth(), 10) : getWidth();
+    return listWidthBeside (scrollBar, getWidth());
 }
 
 int PresetSubMenu::rowAt (juce::Point<float> position) const
