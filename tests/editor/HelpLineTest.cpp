@@ -118,9 +118,7 @@ TEST_F (HelpLine, StatusLineFollowsTheProcessorWhileShown)
 
     const auto waitFor = [&] (const juce::String& text)
     {
-        for (int i = 0; i < 40 && shown (*window) != text; ++i)
-            pumpMessages (50);
-
+        pumpUntil ([&] { return shown (*window) == text; });
         return shown (*window);
     };
 

@@ -127,8 +127,7 @@ protected:
         from the message loop; one that stays open has nothing to hand over. */
     void awaitResult()
     {
-        for (int i = 0; i < 200 && dialog() != nullptr && ! dialog()->isCurrentlyModal (false); ++i)
-            pumpMessages (5);
+        pumpUntil ([this] { return dialog() == nullptr || dialog()->isCurrentlyModal (false); }, 1000);
     }
 
     /** Opens the save dialog, types the name and presses Save. */

@@ -43,8 +43,7 @@ namespace
     /** Delivers the fade timer's ticks until the bubble settles. */
     void waitForFade (SliderPopupBubble& bubble)
     {
-        for (int i = 0; i < 100 && bubble.isTimerRunning(); ++i)
-            pumpMessages (10);
+        pumpUntil ([&bubble] { return ! bubble.isTimerRunning(); }, 1000);
     }
 } // namespace
 

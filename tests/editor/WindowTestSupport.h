@@ -16,6 +16,7 @@ namespace WindowTestSupport
     using Editor = palvane::license::OrvidAudioProcessorEditor;
 
     using MessagePump::pumpMessages;
+    using MessagePump::pumpUntil;
 
     /** Shows the window in a desktop window of its own, as a host does. */
     inline void showOnDesktop (juce::Component& window)
