@@ -2,7 +2,9 @@
 
 #include "PresetFiles.h"
 
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <unistd.h>
+#endif
 
 namespace UserPresetTarget
 {
@@ -18,8 +20,13 @@ namespace UserPresetTarget
         /** The longest file name, in bytes, that the folder's file system takes. */
         int fileNameLimitOf (const juce::File& folder)
         {
+           #if JUCE_WINDOWS
+            juce::ignoreUnused (folder);
+            return 255;
+           #else
             const auto limit = ::pathconf (folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
             return limit > 0 ? (int) juce::jmin (limit, (long) 4096) : 255;
+           #endif
         }
     } // namespace
 
