@@ -99,6 +99,45 @@ TEST_F (PresetFavoritesTest, readsTrimmedNonBlankLinesWhateverTheLineEnds)
     }
 }
 
+// A crash or power loss can leave a block of zeros in the file: the lines
+// around it are still entries, and a toggle writes them all back.
+TEST_F (PresetFavoritesTest, aLineThatIsNotTextIsSkippedAloneAndTheRestSurvivesAToggle)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::vector<std::string> entries;
+    };
+
+    using namespace std::string_literals;
+
+    const Case cases[] = {
+        { "A.rcp\r\n\0\r\nB.rcp\r\n"s, { "A.rcp", "B.rcp" } },
+        { "A.rcp\r\n\0\0\0\0\0\0\0\0B.rcp\r\n"s, { "A.rcp" } },
+        { "\0\0\0\0\nA.rcp\nB.rcp"s, { "A.rcp", "B.rcp" } },
+        { "A.rcp\nX\0Y.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" } },
+        { "A.rcp\n\xc3\x28.rcp\n\xed\xa0\x80.rcp\n\xc0\xaf.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" } },
+        { "\xef\xbb\xbf" "A.rcp\r\nB\xc3\xa4sse/\xc3\xb6.rcp\r\n"s, { "A.rcp", "B\xc3\xa4sse/\xc3\xb6.rcp" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::PrintToString (c.bytes));
+        ASSERT_TRUE (favoritesFile.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        FavoritesManager favourites (root);
+        EXPECT_EQ (entriesOf (favourites), c.entries);
+
+        ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("C.rcp")));
+        std::string written;
+
+        for (const auto& entry : c.entries)
+            written += entry + "\r\n";
+
+        EXPECT_EQ (textOf (favoritesFile), written + "C.rcp\r\n");
+    }
+}
+
 TEST_F (PresetFavoritesTest, togglingWritesTheListBackWithCrLfAndTwiceRestoresIt)
 {
     writeFavorites ("  a.rcp \n\nUser/b.rcp\n");
