@@ -1,11 +1,7 @@
 #include "PresetFixtures.h"
+#include "WriteFailures.h"
 
 #include <optional>
-
-#if JUCE_LINUX
- #include <linux/capability.h>
- #include <sys/syscall.h>
-#endif
 
 using namespace PresetFixtures;
 
@@ -32,26 +28,13 @@ namespace
 
     /** Runs the function on a thread of its own without the right to read
         and write files whatever their permissions, the way a user's process
-        runs, also when the tests run as root (Linux keeps that right per
-        thread). */
+        runs, also when the tests run as root. */
     template <typename Function>
     void withoutOverridingPermissions (Function&& function)
     {
         std::thread ([&]
         {
-           #if JUCE_LINUX
-            __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
-
-            if (::syscall (SYS_capget, &header, data) == 0)
-            {
-                for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
-                    data[capability / 32].effective &= ~(1u << (capability % 32));
-
-                ::syscall (SYS_capset, &header, data);
-            }
-           #endif
-
+            WriteFailures::PermissionsApply permissions;
             function();
         }).join();
     }
@@ -233,6 +216,26 @@ TEST_F (PresetFavoritesTest, aFileThatCannotBeReadIsNeverReplaced)
     EXPECT_TRUE (entries.empty());
     EXPECT_FALSE (toggled);
     EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+}
+
+TEST_F (PresetFavoritesTest, aReadOnlyFileInAWritableFolderIsNeverReplaced)
+{
+    writeFavorites ("a.rcp\r\nb.rcp\r\n");
+    FavoritesManager favourites (root);
+
+    WriteFailures::ReadOnlyFile readOnly (favoritesFile);
+
+    ASSERT_TRUE (readOnly.holds()) << "the file is read-only for this thread";
+
+    for (const auto* preset : { "c.rcp", "a.rcp" })
+    {
+        SCOPED_TRACE (preset);
+        EXPECT_FALSE (favourites.toggleFavorite (root.getChildFile (preset)));
+        EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+        EXPECT_EQ (readOnly.mode(), (mode_t) 0444);
+    }
+
+    EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left behind";
 }
 
 TEST_F (PresetFavoritesTest, aFifoADeviceOrAnOversizedFileIsNeitherReadNorReplaced)
