@@ -5,7 +5,8 @@
 #   VST3/juce_VST3_Wrapper.cpp  cmake/patches/vst3-private-data-size.patch
 #   LV2/juce_LV2_Client.cpp     cmake/patches/lv2-plain-scale-points.patch,
 #                               cmake/patches/lv2-turtle-metadata.patch,
-#                               cmake/patches/lv2-parameter-values.patch
+#                               cmake/patches/lv2-parameter-values.patch,
+#                               cmake/patches/lv2-state-size.patch
 # The copy is made at configure time; JUCE's installed files stay untouched and
 # nothing of JUCE's is kept in the repository.
 
@@ -40,7 +41,8 @@ function (hexalon_patch_juce_plugin_client)
         vst3-private-data-size.patch
         lv2-plain-scale-points.patch
         lv2-turtle-metadata.patch
-        lv2-parameter-values.patch)
+        lv2-parameter-values.patch
+        lv2-state-size.patch)
 
     file (REMOVE_RECURSE "${staging}")
     file (MAKE_DIRECTORY "${patched}/VST3" "${patched}/LV2")

@@ -114,7 +114,8 @@ namespace palvane::license
             return target.problem;
 
         if (! manager.savePresetInternal (target.file))
-            return "The preset could not be written (is the disk full or the folder read-only?). Nothing was changed.";
+            return "The preset could not be written (is the disk full, or the folder or the preset file read-only?). "
+                   "Nothing was changed.";
 
         browser.refresh();
         updateHeartButton();

@@ -7,10 +7,60 @@
 
 namespace
 {
+    /** Well-formed UTF-8 as the standard defines it: no stray continuation
+        byte, no overlong form, no surrogate, nothing beyond U+10FFFF, and
+        no NUL. */
+    bool isCleanUtf8 (const unsigned char* bytes, size_t size)
+    {
+        for (size_t i = 0; i < size;)
+        {
+            const auto lead = bytes[i];
+
+            if (lead == 0)
+                return false;
+
+            if (lead < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            size_t length = 0;
+            juce::uint32 lowest = 0, code = 0;
+
+            if ((lead & 0xe0) == 0xc0)      { length = 2; lowest = 0x80;    code = lead & 0x1fu; }
+            else if ((lead & 0xf0) == 0xe0) { length = 3; lowest = 0x800;   code = lead & 0x0fu; }
+            else if ((lead & 0xf8) == 0xf0) { length = 4; lowest = 0x10000; code = lead & 0x07u; }
+            else                            return false;
+
+            if (length > size - i)
+                return false;
+
+            for (size_t k = 1; k < length; ++k)
+            {
+                if ((bytes[i + k] & 0xc0) != 0x80)
+                    return false;
+
+                code = (code << 6) | (bytes[i + k] & 0x3fu);
+            }
+
+            if (code < lowest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+
+            i += length;
+        }
+
+        return true;
+    }
+
     /** Replaces the entries with the lines of a favourites file, trimmed,
         blank ones left out. A missing file leaves the entries as they are;
         so does something there that cannot be read as a favourites file,
-        and the result is then false. */
+        and the result is then false.
+
+        The bytes are split into lines before they are decoded: a line that
+        is not clean UTF-8 (a block of zeros left by a crash, say) is skipped
+        on its own, and every entry after it is still read. */
     bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries)
     {
         juce::MemoryBlock bytes;
@@ -19,14 +69,52 @@ namespace
         if (result != PresetFiles::ReadResult::read)
             return result == PresetFiles::ReadResult::missing;
 
-        juce::StringArray lines;
-        lines.addLines (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+        const auto* data = static_cast<const unsigned char*> (bytes.getData());
+        auto size = bytes.getSize();
 
         entries.clearQuick();
 
-        for (const auto& line : lines)
+        auto addLine = [&entries] (const juce::String& line)
+        {
             if (auto trimmed = line.trim(); trimmed.isNotEmpty())
                 entries.add (trimmed);
+        };
+
+        // A file saved as UTF-16 by some editor has a zero in every other
+        // byte: it is decoded whole, as text with a byte-order mark.
+        if (size >= 2 && ((data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff)))
+        {
+            juce::StringArray lines;
+            lines.addLines (juce::String::createStringFromData (data, (int) size));
+
+            for (const auto& line : lines)
+                addLine (line);
+
+            return true;
+        }
+
+        if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
+        {
+            data += 3;
+            size -= 3;
+        }
+
+        // Lines end in LF, CR LF or CR.
+        for (size_t start = 0; start < size;)
+        {
+            auto end = start;
+
+            while (end < size && data[end] != '\n' && data[end] != '\r')
+                ++end;
+
+            if (isCleanUtf8 (data + start, end - start))
+                addLine (juce::String::fromUTF8 (reinterpret_cast<const char*> (data + start), (int) (end - start)));
+
+            start = end + 1;
+
+            if (end < size && data[end] == '\r' && start < size && data[start] == '\n')
+                ++start;
+        }
 
         return true;
     }

@@ -49,7 +49,8 @@ public:
 
 private:
     /** The file's entries: lines ending in LF, CR LF or CR, trimmed, blank
-        ones skipped, duplicates kept. */
+        ones skipped, duplicates kept. A line holding a NUL byte or bytes that
+        are not UTF-8 is skipped alone; the lines after it still count. */
     static juce::StringArray readEntries (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoritesManager)

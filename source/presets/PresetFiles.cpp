@@ -291,9 +291,34 @@ namespace PresetFiles
     }
 
     //==============================================================================
+    namespace
+    {
+        /** False when something is at the path that this user may not write:
+            the rename below would replace it all the same (the folder's
+            permission is what a rename needs), turning a read-only file into
+            a writable one. The kernel decides, with the rights of this very
+            thread; the file is opened without truncating and closed at once. */
+        bool mayBeWritten (const juce::File& target)
+        {
+           #if JUCE_WINDOWS
+            return ! target.existsAsFile() || target.hasWriteAccess();
+           #else
+            const int descriptor = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+
+            if (descriptor >= 0)
+            {
+                ::close (descriptor);
+                return true;
+            }
+
+            return errno != EACCES && errno != EPERM && errno != EROFS;
+           #endif
+        }
+    } // namespace
+
     bool replaceContent (const juce::File& target, const void* data, size_t numBytes)
     {
-        if (target.isDirectory())
+        if (target.isDirectory() || ! mayBeWritten (target))
             return false;
 
         // A short name of its own: a target whose name is as long as the

@@ -136,6 +136,9 @@ namespace PresetFiles
         checked to be on disk in full, and only then does the temporary file
         take the target's place. On failure the target is left as it was and
         the temporary file is removed.
+
+        A target that this user may not write (a read-only file) is refused
+        before anything is written, and keeps its bytes and its mode.
     */
     bool replaceContent (const juce::File& target, const void* data, size_t numBytes);
 

@@ -291,7 +291,7 @@ TEST_F (PresetBar, aFavoritesFileThatCannotBeChangedIsReported)
     press ("OK");
     EXPECT_TRUE (favourites.isDirectory());
 
-    // Readable but not writable.
+    // Readable but not writable: in a read-only folder, or itself read-only.
     ASSERT_TRUE (favourites.deleteRecursively());
     ASSERT_TRUE (favourites.replaceWithText ("B.rcp\r\n"));
     {
@@ -300,6 +300,17 @@ TEST_F (PresetBar, aFavoritesFileThatCannotBeChangedIsReported)
     }
     EXPECT_EQ (favourites.loadFileAsString(), "B.rcp\r\n");
     ASSERT_NE (dialog(), nullptr) << "the user is told";
+    press ("OK");
+
+    {
+        WriteFailures::ReadOnlyFile readOnly (favourites);
+        ASSERT_TRUE (readOnly.holds()) << "the file is read-only for this thread";
+        heart.onClick();
+        EXPECT_EQ (readOnly.mode(), (mode_t) 0444) << "the file keeps its mode";
+    }
+    EXPECT_EQ (favourites.loadFileAsString(), "B.rcp\r\n");
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    EXPECT_EQ (dialog()->getName(), "Favorites");
     press ("OK");
 }
 
@@ -411,10 +422,14 @@ TEST_F (PresetBar, aRefusedNameWritesNothingAndTheDialogSaysWhy)
 enum class WriteFailure
 {
     diskFull,
-    readOnlyFolder
+    readOnlyFolder,
+    readOnlyFile
 };
 
-void PrintTo (WriteFailure failure, std::ostream* os) { *os << (failure == WriteFailure::diskFull ? "disk full" : "read-only folder"); }
+void PrintTo (WriteFailure failure, std::ostream* os)
+{
+    *os << (failure == WriteFailure::diskFull ? "disk full" : failure == WriteFailure::readOnlyFolder ? "read-only folder" : "read-only file");
+}
 
 class FailedSave : public PresetBar, public ::testing::WithParamInterface<WriteFailure>
 {
@@ -430,16 +445,25 @@ TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
     {
         std::unique_ptr<WriteFailures::DiskFull> full;
         std::unique_ptr<WriteFailures::ReadOnlyFolder> readOnly;
+        std::unique_ptr<WriteFailures::ReadOnlyFile> readOnlyFile;
 
         if (GetParam() == WriteFailure::diskFull)
         {
             full = std::make_unique<WriteFailures::DiskFull>();
             ASSERT_TRUE (full->armed) << "the file size limit took";
         }
+        else if (GetParam() == WriteFailure::readOnlyFile)
+        {
+            readOnlyFile = std::make_unique<WriteFailures::ReadOnlyFile> (root.getChildFile ("User/Keep.rcp"));
+            ASSERT_TRUE (readOnlyFile->holds()) << "the file is read-only for this thread";
+        }
         else
             readOnly = std::make_unique<WriteFailures::ReadOnlyFolder> (root.getChildFile ("User"));
 
         saveAs ("Keep");
+
+        if (readOnlyFile != nullptr)
+            EXPECT_EQ (readOnlyFile->mode(), (mode_t) 0444) << "the file keeps its mode";
     }
 
     EXPECT_EQ (textOf (root.getChildFile ("User/Keep.rcp")), oldText);
@@ -450,7 +474,7 @@ TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
         << "no temporary file left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P (Causes, FailedSave, ::testing::Values (WriteFailure::diskFull, WriteFailure::readOnlyFolder));
+INSTANTIATE_TEST_SUITE_P (Causes, FailedSave, ::testing::Values (WriteFailure::diskFull, WriteFailure::readOnlyFolder, WriteFailure::readOnlyFile));
 
 TEST_F (PresetBar, cancelAndEscapeSaveNothing)
 {

@@ -1,11 +1,7 @@
 #include "PresetFixtures.h"
+#include "WriteFailures.h"
 
 #include <optional>
-
-#if JUCE_LINUX
- #include <linux/capability.h>
- #include <sys/syscall.h>
-#endif
 
 using namespace PresetFixtures;
 
@@ -32,26 +28,13 @@ namespace
 
     /** Runs the function on a thread of its own without the right to read
         and write files whatever their permissions, the way a user's process
-        runs, also when the tests run as root (Linux keeps that right per
-        thread). */
+        runs, also when the tests run as root. */
     template <typename Function>
     void withoutOverridingPermissions (Function&& function)
     {
         std::thread ([&]
         {
-           #if JUCE_LINUX
-            __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-            __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] {};
-
-            if (::syscall (SYS_capget, &header, data) == 0)
-            {
-                for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
-                    data[capability / 32].effective &= ~(1u << (capability % 32));
-
-                ::syscall (SYS_capset, &header, data);
-            }
-           #endif
-
+            WriteFailures::PermissionsApply permissions;
             function();
         }).join();
     }
@@ -96,6 +79,45 @@ TEST_F (PresetFavoritesTest, readsTrimmedNonBlankLinesWhateverTheLineEnds)
         FavoritesManager favourites (root);
         EXPECT_EQ (entriesOf (favourites), c.entries);
         EXPECT_EQ (favoritesFile.existsAsFile(), c.fileContent != nullptr);
+    }
+}
+
+// A crash or power loss can leave a block of zeros in the file: the lines
+// around it are still entries, and a toggle writes them all back.
+TEST_F (PresetFavoritesTest, aLineThatIsNotTextIsSkippedAloneAndTheRestSurvivesAToggle)
+{
+    struct Case
+    {
+        std::string bytes;
+        std::vector<std::string> entries;
+    };
+
+    using namespace std::string_literals;
+
+    const Case cases[] = {
+        { "A.rcp\r\n\0\r\nB.rcp\r\n"s, { "A.rcp", "B.rcp" } },
+        { "A.rcp\r\n\0\0\0\0\0\0\0\0B.rcp\r\n"s, { "A.rcp" } },
+        { "\0\0\0\0\nA.rcp\nB.rcp"s, { "A.rcp", "B.rcp" } },
+        { "A.rcp\nX\0Y.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" } },
+        { "A.rcp\n\xc3\x28.rcp\n\xed\xa0\x80.rcp\n\xc0\xaf.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" } },
+        { "\xef\xbb\xbf" "A.rcp\r\nB\xc3\xa4sse/\xc3\xb6.rcp\r\n"s, { "A.rcp", "B\xc3\xa4sse/\xc3\xb6.rcp" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::PrintToString (c.bytes));
+        ASSERT_TRUE (favoritesFile.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        FavoritesManager favourites (root);
+        EXPECT_EQ (entriesOf (favourites), c.entries);
+
+        ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("C.rcp")));
+        std::string written;
+
+        for (const auto& entry : c.entries)
+            written += entry + "\r\n";
+
+        EXPECT_EQ (textOf (favoritesFile), written + "C.rcp\r\n");
     }
 }
 
@@ -194,6 +216,26 @@ TEST_F (PresetFavoritesTest, aFileThatCannotBeReadIsNeverReplaced)
     EXPECT_TRUE (entries.empty());
     EXPECT_FALSE (toggled);
     EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+}
+
+TEST_F (PresetFavoritesTest, aReadOnlyFileInAWritableFolderIsNeverReplaced)
+{
+    writeFavorites ("a.rcp\r\nb.rcp\r\n");
+    FavoritesManager favourites (root);
+
+    WriteFailures::ReadOnlyFile readOnly (favoritesFile);
+
+    ASSERT_TRUE (readOnly.holds()) << "the file is read-only for this thread";
+
+    for (const auto* preset : { "c.rcp", "a.rcp" })
+    {
+        SCOPED_TRACE (preset);
+        EXPECT_FALSE (favourites.toggleFavorite (root.getChildFile (preset)));
+        EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+        EXPECT_EQ (readOnly.mode(), (mode_t) 0444);
+    }
+
+    EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left behind";
 }
 
 TEST_F (PresetFavoritesTest, aFifoADeviceOrAnOversizedFileIsNeitherReadNorReplaced)

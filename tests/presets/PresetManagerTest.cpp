@@ -298,6 +298,7 @@ TEST_F (PresetManagerTest, aPresetMissingSomeParametersLeavesThemAttachedToTheSt
 enum class SaveFailure
 {
     readOnlyFolder,
+    readOnlyFile,
     fileSizeLimit
 };
 
@@ -322,11 +323,17 @@ TEST_P (FailedPresetSave, keepsTheOldFileAndTheStateAndReportsFailure)
     {
         std::unique_ptr<WriteFailures::DiskFull> full;
         std::unique_ptr<WriteFailures::ReadOnlyFolder> readOnly;
+        std::unique_ptr<WriteFailures::ReadOnlyFile> readOnlyFile;
 
         if (GetParam() == SaveFailure::fileSizeLimit)
         {
             full = std::make_unique<WriteFailures::DiskFull>();
             ASSERT_TRUE (full->armed) << "the file size limit took";
+        }
+        else if (GetParam() == SaveFailure::readOnlyFile)
+        {
+            readOnlyFile = std::make_unique<WriteFailures::ReadOnlyFile> (file);
+            ASSERT_TRUE (readOnlyFile->holds()) << "the file is read-only for this thread";
         }
         else
         {
@@ -334,6 +341,9 @@ TEST_P (FailedPresetSave, keepsTheOldFileAndTheStateAndReportsFailure)
         }
 
         saved = processor.presetManager->savePresetInternal (file);
+
+        if (readOnlyFile != nullptr)
+            EXPECT_EQ (readOnlyFile->mode(), (mode_t) 0444) << "the file keeps its mode";
     }
 
     EXPECT_FALSE (saved);
@@ -344,5 +354,15 @@ TEST_P (FailedPresetSave, keepsTheOldFileAndTheStateAndReportsFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P (Causes, FailedPresetSave,
-                          ::testing::Values (SaveFailure::readOnlyFolder, SaveFailure::fileSizeLimit),
-                          [] (const auto& testInfo) -> std::string { return testInfo.param == SaveFailure::readOnlyFolder ? "readOnlyFolder" : "fileSizeLimit"; });
+                          ::testing::Values (SaveFailure::readOnlyFolder, SaveFailure::readOnlyFile, SaveFailure::fileSizeLimit),
+                          [] (const auto& testInfo) -> std::string
+                          {
+                              switch (testInfo.param)
+                              {
+                                  case SaveFailure::readOnlyFolder: return "readOnlyFolder";
+                                  case SaveFailure::readOnlyFile:   return "readOnlyFile";
+                                  case SaveFailure::fileSizeLimit:  break;
+                              }
+
+                              return "fileSizeLimit";
+                          });

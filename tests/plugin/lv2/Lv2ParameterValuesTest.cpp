@@ -180,3 +180,53 @@ TEST_F (Lv2ParameterValues, OutputPortMinimumSizeHoldsTheLargestBlock)
     EXPECT_EQ (block.otherEvents, 0u);
     EXPECT_EQ (block.bytes, sizeof (LV2_Atom_Sequence) + parameters * patchSetSize);
 }
+
+// The state string is the state's size in bytes, a '.', then the bytes. A
+// damaged size is a corrupt state: ignored, the instance keeps its values and
+// the host goes on. So is a size merely larger or smaller than the bytes.
+TEST_F (Lv2ParameterValues, StateWithADamagedSizeIsIgnored)
+{
+    const auto source = started();
+    apply (*source, settings());
+    source->run();
+    const auto saved = source->saveState();
+
+    // The digits in front of the '.' of the state string's literal.
+    const auto key = saved.find ("StateString>");
+    ASSERT_NE (key, std::string::npos) << saved;
+    const auto digits = saved.find ('"', key) + 1;
+    const auto dot = saved.find ('.', digits);
+    ASSERT_NE (dot, std::string::npos) << saved;
+    const auto size = std::stoll (saved.substr (digits, dot - digits));
+    ASSERT_GT (size, 0);
+
+    const auto threshold = parameterUri ("knob3");
+    const auto before = 2.5f;
+    ASSERT_NE (before, settings().at (threshold));
+
+    for (const auto& damaged : { std::string ("-1"), std::string ("-2147483648"), std::string ("2147483648"),
+                                std::string ("4294967295"), std::string ("99999999999999999999"),
+                                std::to_string (size + 1), std::to_string (size * 2), std::to_string (size - 1) })
+    {
+        SCOPED_TRACE ("size " + damaged);
+        auto state = saved;
+        state.replace (digits, dot - digits, damaged);
+
+        const auto target = started();
+        target->set (threshold, before);
+        target->run();
+
+        target->restoreState (state);
+        const auto block = target->run();
+        const auto values = valuesOf (block);
+        ASSERT_EQ (values.count (threshold), 1u) << "the values are announced after the restore";
+        EXPECT_NEAR (values.at (threshold), before, 1.0e-4f);
+    }
+
+    // The same state with its size intact is restored.
+    const auto target = started();
+    target->set (threshold, before);
+    target->run();
+    target->restoreState (saved);
+    expectValues (defaultsWithSettings(), valuesOf (target->run()));
+}
