@@ -7,6 +7,8 @@
 #include "PresetSelectorWrapper.h"
 #include "UserPresetTarget.h"
 
+#include <algorithm>
+
 namespace palvane::license
 {
     PresetBarActions::PresetBarActions (juce::Component& w, ProcessorPresetManager& m, ModernPresetSelectorWrapper& b,
@@ -68,7 +70,17 @@ namespace palvane::license
         if (! list.empty())
         {
             const auto n = (int) list.size();
-            const auto i = ModernPresetSelectorWrapper::indexOfPreset (list, currentName());
+            // The file last loaded or saved is where the user is; its name
+            // may be another file's too, or not its own.
+            auto i = -1;
+
+            if (const auto current = manager.rememberedFile(); current != juce::File())
+                if (const auto found = std::find (list.begin(), list.end(), current); found != list.end())
+                    i = (int) std::distance (list.begin(), found);
+
+            if (i < 0)
+                i = ModernPresetSelectorWrapper::indexOfPreset (list, currentName());
+
             auto j = direction < 0 ? (i > 0 ? i - 1 : n - 1) : (i + 1) % n;
             bool loaded = false;
 
