@@ -64,8 +64,10 @@ namespace palvane::license
     //==============================================================================
     void PresetBarActions::step (int direction)
     {
-        std::vector<juce::File> list;
-        ModernPresetSelectorWrapper::collectAllPresets (manager.presetRoot, manager.presetExtension, list);
+        // One read of the folder serves the step and the browser: loading a
+        // preset writes nothing there.
+        const auto folder = PresetFiles::FolderTree::read (manager.presetRoot, manager.presetExtension);
+        const auto list = folder.flatList();
 
         if (! list.empty())
         {
@@ -99,7 +101,7 @@ namespace palvane::license
                 }
             }
 
-            browser.refresh();
+            browser.refresh (folder.numberedLayout());
 
             if (! loaded && dialog == nullptr)
                 show (PresetDialog::notice ("Load Preset", "No preset in the preset folder could be loaded.", dialogStyle));
