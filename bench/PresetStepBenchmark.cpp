@@ -1,7 +1,7 @@
-// Time of one ">" (next preset) click on the preset bar, as the window runs
-// it, for a preset folder holding 1,000 and 10,000 presets side by side.
-// The folder lives in a temporary home folder; every preset is a real file
-// written by the preset manager.
+// Time of one ">" (next preset) click on the preset bar as the window runs
+// it, with the browser's poll that follows, for a preset folder holding
+// 1,000 and 10,000 presets side by side. The folder lives in a temporary
+// home folder; every preset is a real file written by the preset manager.
 
 #include <benchmark/benchmark.h>
 
@@ -48,8 +48,12 @@ namespace
         palvane::license::StateHistory history (*processor);
         palvane::license::PresetBarActions actions (window, manager, browser, heart, dialogStyle, history);
 
+        // The click, then the browser's next poll, which sees the new name.
         for (auto _ : state)
+        {
             actions.step (1);
+            browser.timerCallback();
+        }
 
         state.SetLabel (juce::String (state.range (0)).toStdString() + " presets");
     }
