@@ -1,9 +1,9 @@
 #include "PresetFiles.h"
 
 #include <algorithm>
-#include <set>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #if ! JUCE_WINDOWS
  #include <dirent.h>
