@@ -7,6 +7,8 @@
 #include "PresetSelectorWrapper.h"
 #include "UserPresetTarget.h"
 
+#include <algorithm>
+
 namespace palvane::license
 {
     PresetBarActions::PresetBarActions (juce::Component& w, ProcessorPresetManager& m, ModernPresetSelectorWrapper& b,
@@ -62,13 +64,25 @@ namespace palvane::license
     //==============================================================================
     void PresetBarActions::step (int direction)
     {
-        std::vector<juce::File> list;
-        ModernPresetSelectorWrapper::collectAllPresets (manager.presetRoot, manager.presetExtension, list);
+        // One read of the folder serves the step and the browser: loading a
+        // preset writes nothing there.
+        const auto folder = PresetFiles::FolderTree::read (manager.presetRoot, manager.presetExtension);
+        const auto list = folder.flatList();
 
         if (! list.empty())
         {
             const auto n = (int) list.size();
-            const auto i = ModernPresetSelectorWrapper::indexOfPreset (list, currentName());
+            // The file last loaded or saved is where the user is; its name
+            // may be another file's too, or not its own.
+            auto i = -1;
+
+            if (const auto current = manager.rememberedFile(); current != juce::File())
+                if (const auto found = std::find (list.begin(), list.end(), current); found != list.end())
+                    i = (int) std::distance (list.begin(), found);
+
+            if (i < 0)
+                i = ModernPresetSelectorWrapper::indexOfPreset (list, currentName());
+
             auto j = direction < 0 ? (i > 0 ? i - 1 : n - 1) : (i + 1) % n;
             bool loaded = false;
 
@@ -87,7 +101,7 @@ namespace palvane::license
                 }
             }
 
-            browser.refresh();
+            browser.refresh (folder.numberedLayout());
 
             if (! loaded && dialog == nullptr)
                 show (PresetDialog::notice ("Load Preset", "No preset in the preset folder could be loaded.", dialogStyle));

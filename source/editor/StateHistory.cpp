@@ -1,6 +1,7 @@
 #include "StateHistory.h"
 
 #include "PluginProcessor.h"
+#include "StateBlob.h"
 
 namespace palvane::license
 {
@@ -26,7 +27,12 @@ namespace palvane::license
     void StateHistory::restore (const juce::MemoryBlock& state)
     {
         ScopedRestore restoring (*this);
-        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        // Not through setStateInformation: that is the host's restore, which
+        // makes the preset manager forget the file last loaded. A snapshot
+        // keeps the preset name it had, and the manager checks that name.
+        if (const auto tree = StateBlob::read (state.getData(), state.getSize()); tree.isValid())
+            processor.replaceWholeState (tree);
     }
 
     //==============================================================================

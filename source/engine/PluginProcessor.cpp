@@ -237,8 +237,16 @@ void OrvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
     auto tree = StateBlob::read (data, (size_t) sizeInBytes);
 
-    if (tree.isValid())
-        replaceWholeState (tree);
+    if (! tree.isValid())
+        return;
+
+    replaceWholeState (tree);
+
+    // The project's preset name says nothing about which file the window
+    // last loaded; counted after the change, so a load racing with this
+    // one is forgotten too.
+    if (presetManager != nullptr)
+        presetManager->forgetRememberedFile();
 }
 
 juce::ValueTree OrvidAudioProcessor::copyWholeState()

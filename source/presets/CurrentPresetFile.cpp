@@ -17,6 +17,11 @@ namespace CurrentPresetFile
         if (name.isEmpty())
             return {};
 
+        // The file last loaded or saved, while the state still carries the
+        // name it gave: exactly the one the user is on.
+        if (const auto remembered = manager->rememberedFile(); remembered != juce::File())
+            return remembered;
+
         // The scan reads a trailing "*" as the modified mark, so it would
         // take "Pad*" for Pad; such a name is only ever found by name.
         if (! name.endsWithChar ('*'))

@@ -204,6 +204,7 @@ ProcessorPresetManager::~ProcessorPresetManager() = default;
 bool ProcessorPresetManager::savePresetInternal (juce::File file)
 {
     const auto name = file.getFileNameWithoutExtension();
+    const auto restoresBefore = hostRestores.load();
 
     // The file records its own name and a cleared flag, but the live state
     // only takes them once the file is safely written.
@@ -228,6 +229,7 @@ bool ProcessorPresetManager::savePresetInternal (juce::File file)
     // Under the state's lock: a host may be copying the state for its
     // project on another thread.
     processor.setCurrentPresetName (name);
+    remember (file, name, restoresBefore);
     return true;
 }
 
@@ -238,20 +240,46 @@ bool ProcessorPresetManager::loadPreset (juce::File file)
     if (! preset.tree.isValid())
         return false;
 
+    const auto restoresBefore = hostRestores.load();
+    juce::String name;
+
     if (preset.form == PresetReader::Preset::Form::xml)
     {
         // The state keeps its type; the file's properties and children
         // replace everything else.
         auto newState = processor.copyWholeState();
         newState.copyPropertiesAndChildrenFrom (preset.tree, nullptr);
+        name = newState[currentPresetId].toString();
         processor.replaceWholeState (newState);
     }
     else
     {
+        name = preset.tree[currentPresetId].toString();
         processor.replaceWholeState (preset.tree);
     }
 
+    remember (file, name, restoresBefore);
     return true;
+}
+
+void ProcessorPresetManager::remember (const juce::File& file, const juce::String& name, std::uint32_t restoresBefore)
+{
+    remembered = { file, name, restoresBefore };
+}
+
+juce::File ProcessorPresetManager::rememberedFile() const
+{
+    if (remembered.name.isEmpty() || remembered.hostRestores != hostRestores.load()
+        || parameterState->state[currentPresetId].toString() != remembered.name
+        || ! PresetFiles::isRegularFile (remembered.file))
+        return {};
+
+    return remembered.file;
+}
+
+void ProcessorPresetManager::forgetRememberedFile() noexcept
+{
+    hostRestores.fetch_add (1);
 }
 
 juce::StringArray ProcessorPresetManager::parameterIds() const

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 class OrvidAudioProcessor;
@@ -87,6 +89,21 @@ public:
         is refused unread or unparsed (see PresetReader). */
     bool loadPreset (juce::File file);
 
+    /** The preset file last loaded or saved here, while it still stands for
+        the current preset: it exists as a file and "Current_Selected_Preset"
+        still holds the (non-empty) name the state took from it. Otherwise an
+        empty file, and the current preset is only known by its name.
+
+        Several files may carry one name (Pad at the root and in the User
+        folder), and a file may carry a name other than its own, so the name
+        alone cannot tell which file the user is on. Message thread only.
+    */
+    juce::File rememberedFile() const;
+
+    /** Forgets the remembered file. A host restoring its project calls this
+        through the processor, from any thread: it only bumps a counter. */
+    void forgetRememberedFile() noexcept;
+
     //==============================================================================
     std::unique_ptr<FavoritesManager> favoritesManager;
     OrvidAudioProcessor& processor;
@@ -98,6 +115,22 @@ public:
 
 private:
     juce::StringArray parameterIds() const;
+
+    void remember (const juce::File& file, const juce::String& name, std::uint32_t restoresBefore);
+
+    /** Read before the state changes and kept with the remembered file: a
+        host restore in between makes the two differ, and the file is
+        forgotten. */
+    std::atomic<std::uint32_t> hostRestores { 0 };
+
+    struct Remembered
+    {
+        juce::File file;
+        juce::String name;
+        std::uint32_t hostRestores = 0;
+    };
+
+    Remembered remembered; // message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProcessorPresetManager)
 };

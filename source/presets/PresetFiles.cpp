@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #if ! JUCE_WINDOWS
+ #include <dirent.h>
  #include <fcntl.h>
  #include <sys/stat.h>
  #include <unistd.h>
@@ -71,62 +73,119 @@ namespace PresetFiles
             return entries;
         }
 
-        void collectInto (const juce::File& folder, const juce::String& extension,
-                          std::vector<juce::File>& result, FolderPath& path)
+        /** An entry of a folder listing that a walk looks at. */
+        struct Listed
         {
-            if (! path.enter (folder))
-                return;
+            juce::String name;
+            int listedAt = 0; ///< place in the file system's own order
+            bool isFolder = false; ///< otherwise a preset file
+            bool isLink = false;
+        };
 
-            const auto presets = presetsIn (folder, extension);
-            result.insert (result.end(), presets.begin(), presets.end());
-
-            const auto subFolders = subFoldersOf (folder);
-
-            for (const auto& sub : subFolders)
-                if (isUserFolder (sub))
-                    collectInto (sub, extension, result, path);
-
-            for (const auto& sub : subFolders)
-                if (! isUserFolder (sub))
-                    collectInto (sub, extension, result, path);
-
-            path.leave();
-        }
-
-        juce::File findIn (const juce::File& folder, const juce::String& presetName,
-                           const juce::String& extension, FolderPath& path)
+        /** The preset files and the sub-folders directly in the folder, in
+            the order the file system lists them. Hidden entries count like
+            any other; links are followed, and one that leads nowhere is left
+            out. The directory entry's own type saves a stat per plain file. */
+        std::vector<Listed> listFolder (const juce::File& folder, const juce::String& extension)
         {
-            if (! folder.isDirectory() || ! path.enter (folder))
-                return {};
+            std::vector<Listed> entries;
+            int position = 0;
 
-            juce::File found;
+            const auto isPresetName = [&extension] (const juce::String& name)
+            {
+                return juce::File::createFileWithoutCheckingPath (name).hasFileExtension (extension);
+            };
 
+           #if JUCE_WINDOWS
             for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
             {
                 const auto file = entry.getFile();
+                const auto at = position++;
 
                 if (entry.isDirectory())
-                    found = findIn (file, presetName, extension, path);
-                else if (isPresetFile (file, extension) && file.getFileNameWithoutExtension() == presetName)
-                    found = file;
+                    entries.push_back ({ file.getFileName(), at, true, file.isSymbolicLink() });
+                else if (isPresetFile (file, extension))
+                    entries.push_back ({ file.getFileName(), at, false, false });
+            }
+           #else
+            auto* dir = ::opendir (folder.getFullPathName().toRawUTF8());
 
-                if (found != juce::File())
-                    break;
+            if (dir == nullptr)
+                return entries;
+
+            const auto descriptor = ::dirfd (dir);
+
+            while (const auto* entry = ::readdir (dir))
+            {
+                const char* raw = entry->d_name;
+
+                if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                    continue;
+
+                auto type = entry->d_type;
+                bool isLink = type == DT_LNK;
+
+                if (type == DT_LNK || type == DT_UNKNOWN)
+                {
+                    struct stat info;
+
+                    if (type == DT_UNKNOWN)
+                    {
+                        if (::fstatat (descriptor, raw, &info, AT_SYMLINK_NOFOLLOW) != 0)
+                            continue;
+
+                        isLink = S_ISLNK (info.st_mode);
+                    }
+
+                    if ((isLink || type == DT_LNK) && ::fstatat (descriptor, raw, &info, 0) != 0)
+                        continue;
+
+                    type = S_ISDIR (info.st_mode) ? DT_DIR : (S_ISREG (info.st_mode) ? DT_REG : DT_UNKNOWN);
+                }
+
+                const auto at = position++;
+
+                if (type == DT_DIR)
+                    entries.push_back ({ juce::String::fromUTF8 (raw), at, true, isLink });
+                else if (type == DT_REG)
+                    if (auto name = juce::String::fromUTF8 (raw); isPresetName (name))
+                        entries.push_back ({ std::move (name), at, false, false });
             }
 
-            path.leave();
-            return found;
+            ::closedir (dir);
+           #endif
+
+            return entries;
+        }
+
+        /** Path order with the upper-cased text worked out once per entry,
+            not once per comparison. */
+        struct SortKey
+        {
+            juce::String upperCase, exact;
+
+            explicit SortKey (const juce::String& text) : upperCase (text.toUpperCase()), exact (text) {}
+
+            bool operator< (const SortKey& other) const
+            {
+                if (const auto ignoringCase = upperCase.compare (other.upperCase); ignoringCase != 0)
+                    return ignoringCase < 0;
+
+                return exact.compare (other.exact) < 0;
+            }
+        };
+
+        juce::File childOf (const juce::File& folder, const juce::String& name)
+        {
+            return juce::File::createFileWithoutCheckingPath (folder.getFullPathName() + juce::File::getSeparatorString() + name);
+        }
+
+        bool isAtOrUnder (const juce::String& path, const juce::String& root)
+        {
+            const auto separator = juce::File::getSeparatorString();
+            return path == root || path.startsWith (root.endsWith (separator) ? root : root + separator);
         }
     } // namespace
-
-    std::vector<juce::File> presetsIn (const juce::File& folder, const juce::String& extension)
-    {
-        auto files = listSorted (folder, juce::File::findFiles);
-        files.erase (std::remove_if (files.begin(), files.end(),
-                                     [&] (const juce::File& f) { return ! isPresetFile (f, extension); }),
-                     files.end());
-        return files;
-    }
 
     std::vector<juce::File> subFoldersOf (const juce::File& folder)
     {
@@ -155,23 +214,6 @@ namespace PresetFiles
     }
 
     //==============================================================================
-    bool FolderPath::enter (const juce::File& folder)
-    {
-        auto resolved = canonicalPath (folder);
-
-        if (std::find (resolvedPaths.begin(), resolvedPaths.end(), resolved) != resolvedPaths.end())
-            return false;
-
-        resolvedPaths.push_back (std::move (resolved));
-        return true;
-    }
-
-    void FolderPath::leave()
-    {
-        resolvedPaths.pop_back();
-    }
-
-    //==============================================================================
     std::vector<juce::File> NumberedLayout::inNumberOrder() const
     {
         auto all = rootPresets;
@@ -183,39 +225,192 @@ namespace PresetFiles
         return all;
     }
 
-    NumberedLayout readNumberedLayout (const juce::File& root, const juce::String& extension)
+    //==============================================================================
+    FolderTree FolderTree::read (const juce::File& root, const juce::String& extension, int maxDepth)
+    {
+        FolderTree tree;
+
+        if (! root.isDirectory())
+            return tree;
+
+        const auto resolvedRoot = canonicalPath (root);
+        std::set<juce::String> claimed { resolvedRoot };
+        tree.folders.push_back ({ root, false, 0, {}, {}, {} });
+
+        struct Candidate
+        {
+            size_t parent;
+            juce::File folder;
+            int listedAt;
+            bool isLink;
+            SortKey key;
+        };
+
+        // Level by level, so that a folder's shallowest road claims it before
+        // any deeper one is even seen.
+        std::vector<size_t> level { 0 };
+
+        for (int depth = 0; ! level.empty(); ++depth)
+        {
+            std::vector<Candidate> candidates;
+
+            for (const auto index : level)
+            {
+                const auto folder = tree.folders[index].folder;
+                std::vector<std::pair<SortKey, int>> presets;
+
+                for (auto& entry : listFolder (folder, extension))
+                {
+                    if (! entry.isFolder)
+                        presets.push_back ({ SortKey (entry.name), entry.listedAt });
+                    else if (depth < maxDepth)
+                    {
+                        auto sub = childOf (folder, entry.name);
+                        SortKey key (sub.getFullPathName());
+                        candidates.push_back ({ index, std::move (sub), entry.listedAt, entry.isLink, std::move (key) });
+                    }
+                }
+
+                std::sort (presets.begin(), presets.end(),
+                           [] (const auto& a, const auto& b) { return a.first < b.first; });
+
+                auto& node = tree.folders[index];
+                node.presets.reserve (presets.size());
+                node.presetsListedAt.reserve (presets.size());
+
+                for (const auto& [key, listedAt] : presets)
+                {
+                    node.presets.push_back (childOf (folder, key.exact));
+                    node.presetsListedAt.push_back (listedAt);
+                }
+            }
+
+            // At equal depth a folder that is no link goes first, then path order.
+            std::sort (candidates.begin(), candidates.end(), [] (const Candidate& a, const Candidate& b)
+                       {
+                           if (a.isLink != b.isLink)
+                               return b.isLink;
+
+                           return a.key < b.key;
+                       });
+
+            std::vector<size_t> nextLevel;
+
+            for (auto& candidate : candidates)
+            {
+                const auto resolved = canonicalPath (candidate.folder);
+
+                // Outside the root (a link to "/" or to another disk), or a
+                // folder that a better road has reached already.
+                if (! isAtOrUnder (resolved, resolvedRoot) || ! claimed.insert (resolved).second)
+                    continue;
+
+                const auto isUser = isUserFolder (candidate.folder);
+                nextLevel.push_back (tree.folders.size());
+                tree.folders[candidate.parent].subFolders.push_back (tree.folders.size());
+                tree.folders.push_back ({ std::move (candidate.folder), isUser, candidate.listedAt, {}, {}, {} });
+            }
+
+            for (const auto index : level)
+            {
+                auto& subFolders = tree.folders[index].subFolders;
+                std::sort (subFolders.begin(), subFolders.end(), [&tree] (size_t a, size_t b)
+                           { return comesBefore (tree.folders[a].folder, tree.folders[b].folder); });
+            }
+
+            level = std::move (nextLevel);
+        }
+
+        return tree;
+    }
+
+    void FolderTree::appendFlat (size_t index, std::vector<juce::File>& result) const
+    {
+        const auto& folder = folders[index];
+        result.insert (result.end(), folder.presets.begin(), folder.presets.end());
+
+        for (const bool user : { true, false })
+            for (const auto sub : folder.subFolders)
+                if (folders[sub].isUser == user)
+                    appendFlat (sub, result);
+    }
+
+    std::vector<juce::File> FolderTree::flatList() const
+    {
+        std::vector<juce::File> result;
+
+        if (! folders.empty())
+            appendFlat (0, result);
+
+        return result;
+    }
+
+    NumberedLayout FolderTree::numberedLayout() const
     {
         NumberedLayout layout;
-        layout.rootPresets = presetsIn (root, extension);
 
-        // The same guard as the recursive walks, so that the numbered presets
-        // are the first ones of the flat list.
-        FolderPath path;
-        path.enter (root);
+        if (folders.empty())
+            return layout;
 
-        for (const auto& folder : subFoldersOf (root))
-        {
-            if (! path.enter (folder))
-                continue;
+        layout.rootPresets = folders.front().presets;
 
-            auto& group = isUserFolder (folder) ? layout.userFolders : layout.otherFolders;
-            group.push_back ({ folder, presetsIn (folder, extension) });
-            path.leave();
-        }
+        for (const auto sub : folders.front().subFolders)
+            (folders[sub].isUser ? layout.userFolders : layout.otherFolders).push_back ({ folders[sub].folder, folders[sub].presets });
 
         return layout;
     }
 
+    juce::File FolderTree::findIn (size_t index, const juce::String& presetName) const
+    {
+        const auto& folder = folders[index];
+
+        // The folder's presets and sub-folders merged back into the order
+        // the file system listed them: (place, preset number or -1 - folder).
+        std::vector<std::pair<int, long>> entries;
+
+        for (size_t i = 0; i < folder.presets.size(); ++i)
+            entries.push_back ({ folder.presetsListedAt[i], (long) i });
+
+        for (const auto sub : folder.subFolders)
+            entries.push_back ({ folders[sub].listedAt, -1 - (long) sub });
+
+        std::sort (entries.begin(), entries.end());
+
+        for (const auto& [listedAt, which] : entries)
+        {
+            if (which >= 0)
+            {
+                if (const auto& file = folder.presets[(size_t) which]; file.getFileNameWithoutExtension() == presetName)
+                    return file;
+            }
+            else if (auto found = findIn ((size_t) (-1 - which), presetName); found != juce::File())
+            {
+                return found;
+            }
+        }
+
+        return {};
+    }
+
+    juce::File FolderTree::findByName (const juce::String& presetName) const
+    {
+        return folders.empty() ? juce::File() : findIn (0, presetName);
+    }
+
+    NumberedLayout readNumberedLayout (const juce::File& root, const juce::String& extension)
+    {
+        return FolderTree::read (root, extension, 1).numberedLayout();
+    }
+
     void collectRecursively (const juce::File& folder, const juce::String& extension, std::vector<juce::File>& result)
     {
-        FolderPath path;
-        collectInto (folder, extension, result, path);
+        const auto all = FolderTree::read (folder, extension).flatList();
+        result.insert (result.end(), all.begin(), all.end());
     }
 
     juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension)
     {
-        FolderPath path;
-        return findIn (root, presetName, extension, path);
+        return FolderTree::read (root, extension).findByName (presetName);
     }
 
     //==============================================================================

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
 #include <vector>
 
 /** Where presets live and how the preset folder is read and written.
@@ -34,9 +35,6 @@ namespace PresetFiles
         then compared as they are, so ties never depend on the file system. */
     bool comesBefore (const juce::File& first, const juce::File& second);
 
-    /** The preset files directly inside the folder, in path order. */
-    std::vector<juce::File> presetsIn (const juce::File& folder, const juce::String& extension);
-
     /** The sub-folders directly inside the folder (links to folders
         included), in path order. */
     std::vector<juce::File> subFoldersOf (const juce::File& folder);
@@ -49,27 +47,6 @@ namespace PresetFiles
         lies inside it: removing or replacing the entry then changes nothing
         outside the folder. */
     bool liesInside (const juce::File& entry, const juce::File& folder);
-
-    //==============================================================================
-    /** The folders from a walk's start down to the folder being walked, by
-        their resolved paths. A symbolic link that leads back to one of them
-        would make the walk go round for ever, so it is not entered; a folder
-        reached again by any other road is walked like the first time, so
-        every view of the preset folder sees the same presets.
-    */
-    class FolderPath
-    {
-    public:
-        /** Steps into the folder and returns true, or returns false, entering
-            nothing, when the folder is already on the path. */
-        bool enter (const juce::File& folder);
-
-        /** Steps back out of the folder entered last. */
-        void leave();
-
-    private:
-        std::vector<juce::String> resolvedPaths;
-    };
 
     //==============================================================================
     /** The presets that the category scan numbers: those directly in the
@@ -92,18 +69,63 @@ namespace PresetFiles
         std::vector<juce::File> inNumberOrder() const;
     };
 
-    /** Reads the root and its first-level folders. A missing root gives an
-        empty layout. */
+    //==============================================================================
+    /** One read of the preset folder, from which every view of it is taken,
+        so the flat list, the numbered layout and the find by name always
+        see the same folders under the same paths.
+
+        Symbolic links are followed, but only to folders that lie inside the
+        root (links resolved), and each real folder is read once, however
+        many roads lead to it. Of several roads the shallower wins; at equal
+        depth a folder that is no link beats a link; then path order. So a
+        link beside the folder it names adds nothing, and a first-level link
+        to a deeper folder makes that folder a category of its own.
+    */
+    class FolderTree
+    {
+    public:
+        /** Reads the root and the folders below it, at most maxDepth levels
+            down (0: the root alone). A missing root gives an empty tree. */
+        static FolderTree read (const juce::File& root, const juce::String& extension,
+                                int maxDepth = std::numeric_limits<int>::max());
+
+        /** Every preset: at each folder its own presets, then its User
+            folders', then its other sub-folders', each walked completely
+            before the next, each listing in path order. */
+        std::vector<juce::File> flatList() const;
+
+        /** The root's presets and those of its first-level folders. */
+        NumberedLayout numberedLayout() const;
+
+        /** The first preset whose name without extension equals the name
+            exactly, walking depth first with each folder's entries in the
+            order the file system listed them; an empty file when none does. */
+        juce::File findByName (const juce::String& presetName) const;
+
+    private:
+        struct Folder
+        {
+            juce::File folder;
+            bool isUser = false;
+            int listedAt = 0;                 ///< place in its parent's listing
+            std::vector<juce::File> presets;  ///< path order
+            std::vector<int> presetsListedAt; ///< same order
+            std::vector<size_t> subFolders;   ///< path order
+        };
+
+        void appendFlat (size_t folder, std::vector<juce::File>& result) const;
+        juce::File findIn (size_t folder, const juce::String& presetName) const;
+
+        std::vector<Folder> folders; ///< the root first, when it exists
+    };
+
+    /** Reads the root and its first-level folders. */
     NumberedLayout readNumberedLayout (const juce::File& root, const juce::String& extension);
 
-    /** Appends every preset under the folder: its own presets, then each
-        User folder's, then each other sub-folder's, walked completely one
-        after the other at every depth, each listing in path order. */
+    /** Appends every preset under the folder (see FolderTree::flatList). */
     void collectRecursively (const juce::File& folder, const juce::String& extension, std::vector<juce::File>& result);
 
-    /** The first preset file under the root, walked depth first in the order
-        the file system lists entries, whose name without extension equals
-        the name exactly; an empty file when none does. */
+    /** See FolderTree::findByName. */
     juce::File findByName (const juce::File& root, const juce::String& presetName, const juce::String& extension);
 
     //==============================================================================

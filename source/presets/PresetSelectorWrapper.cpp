@@ -3,7 +3,7 @@
 #include "PresetBox.h"
 #include "PresetFiles.h"
 
-#include <map>
+#include <unordered_map>
 
 ModernPresetSelectorWrapper::ModernPresetSelectorWrapper (ProcessorPresetManager* manager, std::function<void()> loaded)
     : presetManager (manager),
@@ -87,19 +87,37 @@ void ModernPresetSelectorWrapper::scanPresetDirectory (const juce::File& root, c
                                                        std::vector<ModernPresetMenu::CategoryItem>& categories,
                                                        int& counter, int& currentIndex, const juce::String& currentName) const
 {
-    const auto layout = PresetFiles::readNumberedLayout (root, extension);
+    categoriesOf (PresetFiles::readNumberedLayout (root, extension), currentName, categories, counter, currentIndex);
+}
 
-    std::map<juce::String, int> numbers;
+void ModernPresetSelectorWrapper::categoriesOf (const PresetFiles::NumberedLayout& layout, const juce::String& currentName,
+                                                std::vector<ModernPresetMenu::CategoryItem>& categories, int& counter,
+                                                int& currentIndex) const
+{
+    // Numbers go in layout order: the root's presets, the User folders',
+    // then the other folders'.
+    const auto firstNumber = counter;
+    auto firstNumberOf = [&] (const PresetFiles::NumberedLayout::Folder& folder)
+    {
+        const auto first = counter;
+        counter += (int) folder.presets.size();
+        return first;
+    };
 
-    for (const auto& file : layout.inNumberOrder())
-        numbers[file.getFullPathName()] = counter++;
+    counter += (int) layout.rootPresets.size();
+    std::vector<int> userNumbers, otherNumbers;
+
+    for (const auto& folder : layout.userFolders)
+        userNumbers.push_back (firstNumberOf (folder));
+
+    for (const auto& folder : layout.otherFolders)
+        otherNumbers.push_back (firstNumberOf (folder));
 
     // The displayed name carries a "*" while the preset is modified.
     const auto target = currentName.trimCharactersAtEnd ("*");
 
-    auto addEntry = [&] (ModernPresetMenu::CategoryItem& category, const juce::File& file)
+    auto addEntry = [&] (ModernPresetMenu::CategoryItem& category, const juce::File& file, int number)
     {
-        const auto number = numbers.at (file.getFullPathName());
         const auto name = file.getFileNameWithoutExtension();
 
         category.presetNames.add (name);
@@ -110,7 +128,7 @@ void ModernPresetSelectorWrapper::scanPresetDirectory (const juce::File& root, c
             currentIndex = number;
     };
 
-    auto addFolderCategory = [&] (const PresetFiles::NumberedLayout::Folder& folder)
+    auto addFolderCategory = [&] (const PresetFiles::NumberedLayout::Folder& folder, int first)
     {
         if (folder.presets.empty())
             return;
@@ -119,13 +137,20 @@ void ModernPresetSelectorWrapper::scanPresetDirectory (const juce::File& root, c
         category.name = folder.folder.getFileNameWithoutExtension();
 
         for (const auto& file : folder.presets)
-            addEntry (category, file);
+            addEntry (category, file, first++);
 
         categories.push_back (std::move (category));
     };
 
-    if (presetManager != nullptr && presetManager->favoritesManager != nullptr)
+    if (presetManager != nullptr && presetManager->favoritesManager != nullptr
+        && ! presetManager->favoritesManager->relativePaths.isEmpty())
     {
+        std::unordered_map<juce::String, int> numbers;
+        auto number = firstNumber;
+
+        for (const auto& file : layout.inNumberOrder())
+            numbers.emplace (file.getFullPathName(), number++);
+
         const auto& favourites = *presetManager->favoritesManager;
         ModernPresetMenu::CategoryItem category;
         category.name = "Favorites";
@@ -134,29 +159,32 @@ void ModernPresetSelectorWrapper::scanPresetDirectory (const juce::File& root, c
         {
             const auto file = favourites.presetRoot.getChildFile (entry);
 
-            if (file.existsAsFile() && numbers.count (file.getFullPathName()) > 0)
-                addEntry (category, file);
+            if (const auto found = numbers.find (file.getFullPathName()); found != numbers.end() && file.existsAsFile())
+                addEntry (category, file, found->second);
         }
 
         if (! category.presetFiles.empty())
             categories.push_back (std::move (category));
     }
 
+    categories.reserve (categories.size() + layout.rootPresets.size() + 1 + layout.otherFolders.size());
+    auto number = firstNumber;
+
     for (const auto& file : layout.rootPresets)
     {
         ModernPresetMenu::CategoryItem category;
         category.name = file.getFileNameWithoutExtension();
-        addEntry (category, file);
+        addEntry (category, file, number++);
         categories.push_back (std::move (category));
     }
 
     // A second User folder (User and user side by side) is numbered but
     // gets no category of its own.
     if (! layout.userFolders.empty())
-        addFolderCategory (layout.userFolders.front());
+        addFolderCategory (layout.userFolders.front(), userNumbers.front());
 
-    for (const auto& folder : layout.otherFolders)
-        addFolderCategory (folder);
+    for (size_t i = 0; i < layout.otherFolders.size(); ++i)
+        addFolderCategory (layout.otherFolders[i], otherNumbers[i]);
 }
 
 //==============================================================================
@@ -174,24 +202,23 @@ juce::String ModernPresetSelectorWrapper::displayedName() const
     return name;
 }
 
-void ModernPresetSelectorWrapper::scanForMenu (std::vector<ModernPresetMenu::CategoryItem>& categories, int& currentIndex) const
-{
-    categories.clear();
-    currentIndex = -1;
-
-    if (presetManager == nullptr)
-        return;
-
-    int counter = 0;
-    scanPresetDirectory (presetManager->presetRoot, presetManager->presetExtension, categories, counter, currentIndex,
-                         displayedName());
-}
-
 void ModernPresetSelectorWrapper::refresh()
 {
-    scanForMenu (selector.categories, selector.currentPresetIndex);
+    if (presetManager == nullptr)
+        refresh (PresetFiles::NumberedLayout {});
+    else
+        refresh (PresetFiles::readNumberedLayout (presetManager->presetRoot, presetManager->presetExtension));
+}
 
+void ModernPresetSelectorWrapper::refresh (const PresetFiles::NumberedLayout& folder)
+{
     const auto name = displayedName();
+    int counter = 0;
+    selector.categories.clear();
+    selector.currentPresetIndex = -1;
+    categoriesOf (folder, name, selector.categories, counter, selector.currentPresetIndex);
+
+    shownName = name;
     selector.presetName = name.isEmpty() ? juce::String ("Init") : name;
     selector.repaint();
 }
@@ -209,7 +236,11 @@ void ModernPresetSelectorWrapper::timerCallback()
         return;
 
     lastName = name;
-    refresh();
+
+    // The editor's preset buttons and the menu refresh as they change the
+    // name; reading the folder again would show the same.
+    if (name != shownName)
+        refresh();
 
     if (onPresetChanged != nullptr)
         onPresetChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModernPresetSelector.h"
+#include "PresetFiles.h"
 
 #include <functional>
 #include <vector>
@@ -33,6 +34,10 @@ public:
         open menu keeps the list it opened with. */
     void refresh();
 
+    /** The same with the root and first-level folders that the caller has
+        just read, so that nothing is read twice. */
+    void refresh (const PresetFiles::NumberedLayout& folder);
+
     /** The current preset's name, with "*" while it is modified. */
     juce::String displayedName() const;
 
@@ -41,8 +46,8 @@ public:
 
     void resized() override;
 
-    /** Every 500 ms: when the displayed name changed, refreshes and tells
-        the owner. */
+    /** Every 500 ms: when the displayed name changed, tells the owner, and
+        refreshes first unless the last refresh already showed that name. */
     void timerCallback() override;
 
     static constexpr int pollPeriodMs = 500;
@@ -96,9 +101,13 @@ public:
     juce::String lastName;
 
 private:
+    /** The displayed name that the last refresh showed. */
+    juce::String shownName;
 
-    /** The category scan of the preset folder, as the menu shows it. */
-    void scanForMenu (std::vector<ModernPresetMenu::CategoryItem>& categories, int& currentIndex) const;
+    /** The categories of the folder as the menu shows them, and the number
+        of the current preset in them. */
+    void categoriesOf (const PresetFiles::NumberedLayout& folder, const juce::String& currentName,
+                       std::vector<ModernPresetMenu::CategoryItem>& categories, int& counter, int& currentIndex) const;
 
     /** Loads exactly the file of the chosen row; a file that is gone loads
         nothing. */

@@ -244,6 +244,97 @@ TEST_F (PresetBar, aPresetThatDoesNotLoadIsSteppedOverAndNoneLoadingIsShown)
     EXPECT_EQ (dialog(), nullptr);
 }
 
+TEST_F (PresetBar, stepsGoRoundEveryFileWhateverNamesTheFilesCarry)
+{
+    // Odd.rcp carries the name Other; Pad is at the root and, once the user
+    // has saved it again under the name offered, in the User folder.
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("Other.rcp", 5.0f);
+    ASSERT_TRUE (root.getChildFile ("Other.rcp").moveFileTo (root.getChildFile ("Odd.rcp")));
+    writePreset ("Pad.rcp", 2.0f);
+    setThreshold (4.0f);
+    saveAs ("Pad");
+    ASSERT_TRUE (root.getChildFile ("User/Pad.rcp").existsAsFile());
+
+    // Flat order: A, Odd, Pad, User/Pad. Two rounds each way from User/Pad.
+    const struct
+    {
+        juce::Button* button;
+        std::vector<float> thresholds;
+    } rounds[] {
+        { &(*window)->nextButton, { 1.0f, 5.0f, 2.0f, 4.0f, 1.0f, 5.0f, 2.0f, 4.0f } },
+        { &(*window)->prevButton, { 2.0f, 5.0f, 1.0f, 4.0f, 2.0f, 5.0f, 1.0f, 4.0f } },
+    };
+
+    for (const auto& round : rounds)
+    {
+        for (size_t click = 0; click < round.thresholds.size(); ++click)
+        {
+            round.button->onClick();
+            ASSERT_NEAR (threshold(), round.thresholds[click], 1.0e-3f)
+                << round.button->getButtonText() << " click " << click + 1 << ", now on \"" << currentName() << "\"";
+        }
+    }
+}
+
+TEST_F (PresetBar, theHeartAndDeleteTakeTheFileLastLoadedOrSavedWhileItStillStandsForTheName)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> between;
+        const char* file; // the one the heart marks and DELETE names
+    } cases[] {
+        { "just saved", [] {}, "User/Pad.rcp" },
+        { "an undo in the window", [this]
+          {
+              // A knob turned and let go, then taken back.
+              (*window)->history.settle();
+              (*window)->history.saveUndoState();
+              editThreshold (9.0f);
+              (*window)->undoButton.onClick();
+              EXPECT_NEAR (threshold(), 1.0f, 1.0e-3f);
+          },
+          "User/Pad.rcp" },
+        { "the host restores a state", [this]
+          {
+              juce::MemoryBlock blob;
+              processor.getStateInformation (blob);
+              processor.setStateInformation (blob.getData(), (int) blob.getSize());
+          },
+          "Bus/Pad.rcp" },
+        { "the file deleted outside", [this] { ASSERT_TRUE (root.getChildFile ("User/Pad.rcp").deleteFile()); }, "Bus/Pad.rcp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.createDirectory().wasOk());
+        writePreset ("Pad.rcp", 1.0f);
+        writePreset ("Bus/Pad.rcp", 2.0f);
+        processor.presetManager->loadPreset (root.getChildFile ("Pad.rcp"));
+        saveAs ("Pad");
+        ASSERT_EQ (dialog(), nullptr);
+
+        // Otherwise the name decides, and the menu marks the last Pad.
+        c.between();
+        ASSERT_EQ (currentName(), "Pad");
+
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), juce::String (c.file) + "\r\n");
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), "");
+
+        (*window)->deleteButton.onClick();
+        ASSERT_NE (dialog(), nullptr);
+        EXPECT_TRUE (dialog()->shownMessage().contains (c.file)) << dialog()->shownMessage();
+        press ("Delete");
+        EXPECT_FALSE (root.getChildFile (c.file).exists());
+        EXPECT_TRUE (root.getChildFile ("Pad.rcp").existsAsFile());
+    }
+}
+
 //==============================================================================
 TEST_F (PresetBar, theHeartTogglesTheFileTheMenuMarksAsCurrent)
 {

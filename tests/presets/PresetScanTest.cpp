@@ -211,23 +211,31 @@ TEST_F (PresetScanTest, aLinkBackToAParentFolderEndsTheWalks)
     EXPECT_EQ (scan ("x", currentIndex, counter), "A(A=0) Sub(x=1)");
 }
 
-TEST_F (PresetScanTest, foldersReachedByLinksAreWalkedUnlessTheyLeadBackUp)
+TEST_F (PresetScanTest, eachFolderInsideTheRootIsWalkedOnceByItsBestRoad)
 {
     struct Link
     {
         const char* path;
-        const char* target; // relative to the root
+        const char* target; // relative to the root, or absolute
     };
 
+    // Of several roads to one folder the shallower wins, then the folder
+    // that is no link; links that lead out of the root are not followed.
     const struct
     {
         const char* what;
         std::vector<const char*> files;
-        Link link;
+        std::vector<Link> links;
         std::string categories, flatList;
     } cases[] = {
-        { "link to a sibling folder", { "Bass/y.rcp" }, { "Alias", "Bass" }, "Alias(y=0) Bass(y=1)", "Alias/y.rcp Bass/y.rcp" },
-        { "link to the root", { "A.rcp" }, { "Up", "" }, "A(A=0)", "A.rcp" },
+        { "link to a sibling folder", { "Bass/y.rcp" }, { { "Alias", "Bass" } }, "Bass(y=0)", "Bass/y.rcp" },
+        { "first-level link to a deeper folder", { "Bass/b.rcp", "Bass/Deep/d.rcp" }, { { "Alias", "Bass/Deep" } },
+          "Alias(d=0) Bass(b=1)", "Alias/d.rcp Bass/b.rcp" },
+        { "deeper link to a first-level folder", { "Bass/b.rcp", "Keys/k.rcp" }, { { "Keys/More", "Bass" } },
+          "Bass(b=0) Keys(k=1)", "Bass/b.rcp Keys/k.rcp" },
+        { "link to the root", { "A.rcp" }, { { "Up", "" } }, "A(A=0)", "A.rcp" },
+        { "links out of the root", { "A.rcp", "Deep/x.rcp" }, { { "Deep/slash", "/" }, { "Out", ".." } },
+          "A(A=0) Deep(x=1)", "A.rcp Deep/x.rcp" },
     };
 
     for (const auto& c : cases)
@@ -236,7 +244,9 @@ TEST_F (PresetScanTest, foldersReachedByLinksAreWalkedUnlessTheyLeadBackUp)
         ASSERT_TRUE (root.deleteRecursively());
         ASSERT_TRUE (root.createDirectory().wasOk());
         createFiles (root, c.files);
-        ASSERT_TRUE (root.getChildFile (c.link.target).createSymbolicLink (root.getChildFile (c.link.path), true));
+
+        for (const auto& link : c.links)
+            ASSERT_TRUE (root.getChildFile (link.target).createSymbolicLink (root.getChildFile (link.path), true));
 
         int currentIndex = -1, counter = 0;
         EXPECT_EQ (scan ("", currentIndex, counter), c.categories);
@@ -258,7 +268,41 @@ TEST_F (PresetScanTest, foldersReachedByLinksAreWalkedUnlessTheyLeadBackUp)
             EXPECT_EQ (all[(size_t) index].getFileNameWithoutExtension(), name);
             EXPECT_NE (std::find (all.begin(), all.end(), wrapper.getCurrentPresetFile()), all.end());
         }
+
+        EXPECT_EQ (ModernPresetSelectorWrapper::findPresetFile (root, "Default", ".rcp"), juce::File())
+            << "the processor's own preset folder lies outside this root";
     }
+}
+
+TEST_F (PresetScanTest, aFolderReachedByManyRoadsIsListedOnce)
+{
+    // Sixteen folders, each with a preset and two links to the next: 2^15
+    // roads lead to the last one.
+    constexpr int numFolders = 16;
+    const auto folder = [this] (int i) { return root.getChildFile (juce::String::formatted ("F%02d", i)); };
+    juce::StringArray expectedFlat, expectedCategories;
+
+    for (int i = 0; i < numFolders; ++i)
+    {
+        const auto name = juce::String::formatted ("p%02d", i);
+        ASSERT_TRUE (folder (i).getChildFile (name + ".rcp").create().wasOk());
+        expectedFlat.add (folder (i).getFileName() + "/" + name + ".rcp");
+        expectedCategories.add (folder (i).getFileName() + "(" + name + "=" + juce::String (i) + ")");
+    }
+
+    for (int i = 0; i + 1 < numFolders; ++i)
+        for (const auto* linkName : { "a", "b" })
+            ASSERT_TRUE (folder (i + 1).createSymbolicLink (folder (i).getChildFile (linkName), true));
+
+    EXPECT_EQ (flatList (root), expectedFlat.joinIntoString (" ").toStdString());
+
+    int currentIndex = -1, counter = 0;
+    EXPECT_EQ (scan ("p15", currentIndex, counter), expectedCategories.joinIntoString (" ").toStdString());
+    EXPECT_EQ (currentIndex, 15);
+
+    setCurrentName ("p15");
+    EXPECT_EQ (wrapper.getCurrentPresetIndex(), 15);
+    EXPECT_EQ (wrapper.getCurrentPresetFile(), folder (15).getChildFile ("p15.rcp"));
 }
 
 TEST_F (PresetScanTest, onlyRegularFilesAndLinksToThemArePresets)
