@@ -365,8 +365,8 @@ void ModernPresetMenu::mouseDown (const juce::MouseEvent& e)
 
 void ModernPresetMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const auto offset = wheelScrollOffset (scrollOffset, (int) categories.size() * rowHeight - (getHeight() - headerHeight),
-                                           wheel.deltaY);
+    const auto offset = wheelScroll.offsetAfter (scrollOffset, (int) categories.size() * rowHeight - (getHeight() - headerHeight),
+                                                 rowHeight, wheel);
 
     if (offset == scrollOffset)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetCategory.h"
+#include "PresetMenuParts.h"
 #include "PresetSubMenu.h"
 
 #include <functional>
@@ -94,6 +95,8 @@ private:
 
     /** The submenu takes the keyboard focus when it shows. */
     void focusSubMenu();
+
+    PresetMenuParts::WheelScroll wheelScroll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetMenu)
 };

@@ -129,12 +129,39 @@ namespace PresetMenuParts
         return true;
     }
 
-    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY)
+    int WheelScroll::offsetAfter (int scrollOffset, int maxScroll, int rowHeight, const juce::MouseWheelDetails& wheel)
     {
         if (maxScroll <= 0)
             return scrollOffset;
 
-        const auto target = juce::jlimit (0.0f, (float) maxScroll, (float) scrollOffset - 50.0f * deltaY);
+        float target = 0.0f;
+
+        if (wheel.isSmooth)
+        {
+            target = (float) scrollOffset - 50.0f * wheel.deltaY;
+        }
+        else
+        {
+            const auto notches = wheel.deltaY / wheelDeltaPerNotch;
+
+            // A turn the other way starts afresh rather than paying off the
+            // remainder of the last one.
+            if (notches * pendingNotches < 0.0f)
+                pendingNotches = 0.0f;
+
+            pendingNotches += notches;
+
+            // Whole notches, forgiving the rounding of a platform's fraction.
+            const auto whole = (int) (pendingNotches + (pendingNotches > 0.0f ? 1.0e-3f : -1.0e-3f));
+            pendingNotches -= (float) whole;
+
+            if (whole == 0)
+                return scrollOffset;
+
+            target = (float) (scrollOffset - whole * rowHeight);
+        }
+
+        target = juce::jlimit (0.0f, (float) maxScroll, target);
         return target == (float) scrollOffset ? scrollOffset : juce::roundToInt (target);
     }
 
@@ -153,4 +180,5 @@ namespace PresetMenuParts
     {
         return ! key.getModifiers().isAnyModifierKeyDown();
     }
+
 } // namespace PresetMenuParts

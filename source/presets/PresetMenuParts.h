@@ -54,9 +54,30 @@ namespace PresetMenuParts
         clears the hover. Returns true when the selection moved. */
     bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows);
 
-    /** The scroll offset after a wheel movement of deltaY: 50 pixels a unit,
-        within 0 to maxScroll. */
-    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY);
+    /** What JUCE reports as the deltaY of one notch of a wheel that does
+        not scroll smoothly; it differs from platform to platform. */
+   #if JUCE_WINDOWS
+    constexpr float wheelDeltaPerNotch = 60.0f / 256.0f;  // half of WHEEL_DELTA, over 256
+   #elif JUCE_MAC
+    constexpr float wheelDeltaPerNotch = 10.0f / 256.0f;  // one line of a classic wheel
+   #else
+    constexpr float wheelDeltaPerNotch = 50.0f / 256.0f;  // X11's wheel buttons
+   #endif
+
+    /** Turns wheel movements into a list's scroll offset. A wheel that turns
+        in notches moves the list one row per notch on every platform; parts
+        of a notch (high-resolution wheels, accelerated ones) add up until
+        they make a whole one. A smooth-scrolling device moves it 50 pixels
+        per unit of its delta. */
+    class WheelScroll
+    {
+    public:
+        /** The offset after the movement, within 0 to maxScroll. */
+        int offsetAfter (int scrollOffset, int maxScroll, int rowHeight, const juce::MouseWheelDetails& wheel);
+
+    private:
+        float pendingNotches = 0.0f;
+    };
 
     /** The scroll offset that shows a row whose top lies at rowTop in the
         list, changing the offset as little as possible. */
@@ -64,4 +85,5 @@ namespace PresetMenuParts
 
     /** True for a key without shift, control, alt or command. */
     bool isPlainKey (const juce::KeyPress& key);
+
 } // namespace PresetMenuParts

@@ -251,7 +251,7 @@ void PresetSubMenu::choose (int row)
 
 void PresetSubMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const auto offset = wheelScrollOffset (scrollOffset, contentHeight - getHeight(), wheel.deltaY);
+    const auto offset = wheelScroll.offsetAfter (scrollOffset, contentHeight - getHeight(), rowHeight, wheel);
 
     if (offset == scrollOffset)
         return;

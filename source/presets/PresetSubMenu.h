@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetMenuParts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -95,6 +97,8 @@ private:
     void afterItems();
 
     void choose (int row);
+
+    PresetMenuParts::WheelScroll wheelScroll;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSubMenu)
 };

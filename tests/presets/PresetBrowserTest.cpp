@@ -602,9 +602,10 @@ TEST_F (PresetBrowser, longListsScrollByWheelAndToTheKeyboardSelection)
     openHost();
     openMenu();
 
+    // A touchpad's smooth scrolling: 50 pixels per unit of its delta.
     const auto wheel = [] (juce::Component& window, float deltaY)
     {
-        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, true, false };
         window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 100.0f, 100.0f },
                                             juce::Time::currentTimeMillis(), details);
     };
@@ -658,4 +659,69 @@ TEST_F (PresetBrowser, longListsScrollByWheelAndToTheKeyboardSelection)
     subMenu().selectedIndex = 1;
     subMenu().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (subMenu().scrollOffset, 7);
+}
+
+TEST_F (PresetBrowser, aWheelNotchMovesEachListByOneRow)
+{
+    std::vector<std::string> paths;
+    std::vector<FixturePreset> presets;
+
+    for (int i = 0; i < 30; ++i)
+        paths.push_back ("P" + std::to_string (i + 100) + ".rcp");
+
+    for (int i = 0; i < 40; ++i)
+        paths.push_back ("Many/M" + std::to_string (i + 100) + ".rcp");
+
+    for (const auto& path : paths)
+        presets.push_back ({ path.c_str(), 0.0f });
+
+    ASSERT_TRUE (processor->presetManager->presetRoot.getChildFile ("Default.rcp").deleteFile());
+    writeTree (*processor, presets, {}, "M100");
+    openHost();
+    openMenu();
+
+    // The open category is the last of 31 and scrolled into view, so the
+    // menu starts at its bottom; the submenu starts at its top.
+    ASSERT_EQ (menu().categories.size(), 31u);
+    ASSERT_EQ (menu().scrollOffset, 31 * 38 - 314);
+    ASSERT_EQ (subMenu().scrollOffset, 0);
+
+    // One notch of a wheel as JUCE's X11 layer reports it.
+    constexpr float notch = 50.0f / 256.0f;
+
+    const struct
+    {
+        const char* what;
+        bool inSubMenu;
+        float deltaY;
+        bool smooth;
+        int events;
+        int rowsMoved; // up the list; for a smooth delta, pixels
+    } steps[] {
+        { "three notches up the categories", false, notch, false, 3, -3 },
+        { "one notch down", false, -notch, false, 1, 1 },
+        { "one notch in two halves", false, notch / 2.0f, false, 2, -1 },
+        { "five notches down the presets", true, -notch, false, 5, 5 },
+        { "two notches up", true, notch, false, 2, -2 },
+        { "one notch in four quarters", true, -notch / 4.0f, false, 4, 1 },
+        { "a smooth delta scrolls by pixels", true, -0.1f, true, 1, 5 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        juce::Component& window = step.inSubMenu ? (juce::Component&) subMenu() : (juce::Component&) menu();
+        const auto& offset = step.inSubMenu ? subMenu().scrollOffset : menu().scrollOffset;
+        const auto rowHeight = step.smooth ? 1 : (step.inSubMenu ? subMenu().rowHeight : menu().rowHeight);
+        const auto before = offset;
+
+        for (int i = 0; i < step.events; ++i)
+        {
+            const juce::MouseWheelDetails details { 0.0f, step.deltaY, false, step.smooth, false };
+            window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 100.0f, 100.0f },
+                                                juce::Time::currentTimeMillis(), details);
+        }
+
+        EXPECT_EQ (offset, before + step.rowsMoved * rowHeight);
+    }
 }
