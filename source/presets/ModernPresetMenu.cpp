@@ -251,13 +251,15 @@ void ModernPresetMenu::positionSubMenu (int categoryIndex)
 void ModernPresetMenu::hideSubMenu()
 {
     if (subMenu != nullptr && (subMenu->isVisible() || subMenu->isOnDesktop()))
-    {
-        subMenu->setVisible (false);
-        subMenu->removeFromDesktop();
-    }
+        subMenu->leaveDesktop();
 
     expandedCategory = -1;
     repaint();
+}
+
+void ModernPresetMenu::leaveDesktop()
+{
+    desktopExit.leave();
 }
 
 void ModernPresetMenu::focusSubMenu()

@@ -47,6 +47,10 @@ public:
     void hideSubMenu();
     void updateScrollBar();
 
+    /** Hides the window and takes it off the desktop, once no press on it
+        is held. */
+    void leaveDesktop();
+
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -97,6 +101,7 @@ private:
     void focusSubMenu();
 
     PresetMenuParts::WheelScroll wheelScroll;
+    PresetMenuParts::DesktopExit desktopExit { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetMenu)
 };

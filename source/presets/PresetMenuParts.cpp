@@ -181,4 +181,69 @@ namespace PresetMenuParts
         return ! key.getModifiers().isAnyModifierKeyDown();
     }
 
+    //==============================================================================
+    DesktopExit::DesktopExit (juce::Component& menuWindow)
+        : window (menuWindow)
+    {
+    }
+
+    DesktopExit::~DesktopExit()
+    {
+        stopWaiting();
+    }
+
+    void DesktopExit::leave()
+    {
+        window.setVisible (false);
+
+        if (! window.isOnDesktop())
+        {
+            stopWaiting();
+            return;
+        }
+
+        if (isPressHeldOnWindow())
+        {
+            // Every component's mouse-up passes the desktop's listeners, also
+            // one that reaches this hidden window through another window.
+            if (! waiting)
+                juce::Desktop::getInstance().addGlobalMouseListener (this);
+
+            waiting = true;
+            return;
+        }
+
+        stopWaiting();
+        window.removeFromDesktop();
+    }
+
+    void DesktopExit::mouseUp (const juce::MouseEvent&)
+    {
+        if (isPressHeldOnWindow())
+            return;
+
+        stopWaiting();
+
+        if (! window.isVisible() && window.isOnDesktop())
+            window.removeFromDesktop();
+    }
+
+    bool DesktopExit::isPressHeldOnWindow() const
+    {
+        // A source keeps the component it pressed on until its release.
+        for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+            if (source.isDragging())
+                if (auto* pressed = source.getComponentUnderMouse(); pressed == &window || window.isParentOf (pressed))
+                    return true;
+
+        return false;
+    }
+
+    void DesktopExit::stopWaiting()
+    {
+        if (waiting)
+            juce::Desktop::getInstance().removeGlobalMouseListener (this);
+
+        waiting = false;
+    }
 } // namespace PresetMenuParts

@@ -86,4 +86,31 @@ namespace PresetMenuParts
     /** True for a key without shift, control, alt or command. */
     bool isPlainKey (const juce::KeyPress& key);
 
+    //==============================================================================
+    /** Takes a menu window off the desktop, but not from under a press that
+        is still held on it: the window is hidden at once and goes when that
+        press is released. The window system sends the release to the window
+        the press went to; were that window gone, JUCE would drop the release
+        and take the user's next press for the rest of the old one. */
+    class DesktopExit : private juce::MouseListener
+    {
+    public:
+        explicit DesktopExit (juce::Component& menuWindow);
+        ~DesktopExit() override;
+
+        /** Hides the window; takes it off the desktop now, or at the release
+            of a press held on it, unless it was shown again by then. */
+        void leave();
+
+    private:
+        void mouseUp (const juce::MouseEvent&) override;
+
+        bool isPressHeldOnWindow() const;
+        void stopWaiting();
+
+        juce::Component& window;
+        bool waiting = false;
+
+        JUCE_DECLARE_NON_COPYABLE (DesktopExit)
+    };
 } // namespace PresetMenuParts

@@ -62,6 +62,11 @@ void PresetSubMenu::updateScrollBar()
     layOutScrollBar (scrollBar, getWidth(), 0, getHeight(), contentHeight, scrollOffset);
 }
 
+void PresetSubMenu::leaveDesktop()
+{
+    desktopExit.leave();
+}
+
 int PresetSubMenu::listWidth() const
 {
     return listWidthBeside (scrollBar, getWidth());

@@ -40,6 +40,10 @@ public:
 
     void updateScrollBar();
 
+    /** Hides the window and takes it off the desktop, once no press on it
+        is held. */
+    void leaveDesktop();
+
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -99,6 +103,7 @@ private:
     void choose (int row);
 
     PresetMenuParts::WheelScroll wheelScroll;
+    PresetMenuParts::DesktopExit desktopExit { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSubMenu)
 };

@@ -552,6 +552,64 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     parkPointer();
 }
 
+TEST_F (PresetBrowser, aQuickClickThatClosesTheMenuLeavesTheNextPressWhole)
+{
+    RealPointer pointer;
+
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no X test extension";
+
+    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
+    openHost();
+
+    const auto nativeWindow = [] (juce::Component& window)
+    {
+        return (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+    };
+
+    // Press and release sent together, as a touchpad's tap or any quick
+    // click: the release is queued for the menu window before the press
+    // that closes it has been handled.
+    const struct
+    {
+        const char* what;
+        std::function<juce::Component&()> window;
+        std::function<juce::Point<float>()> where; // in that window
+    } clicks[] {
+        { "a preset row", [&]() -> juce::Component& { return subMenu(); }, [&] { return presetRowCentre (subMenu(), 0); } },
+        { "the header", [&]() -> juce::Component& { return menu(); }, [] { return juce::Point<float> (100.0f, 10.0f); } },
+    };
+
+    const auto field = host->localPointToGlobal (fieldCentre).roundToInt();
+
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE (c.what);
+
+        pointer.moveTo (field);
+        pointer.click();
+        ASSERT_TRUE (pumpUntil ([this] { return selector().isMenuShowing() && subMenu().isVisible() && subMenu().selectedIndex >= 0; }, 5000));
+
+        auto& window = c.window();
+        const auto handle = nativeWindow (window);
+        pointer.moveTo (window.localPointToGlobal (c.where()).roundToInt());
+        ASSERT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == handle; }, 5000));
+
+        pointer.click();
+        EXPECT_TRUE (pumpUntil ([this] { return isClosed(); }, 5000));
+
+        // One press on the field opens the menu again.
+        pointer.moveTo (field);
+        pointer.click();
+        EXPECT_TRUE (pumpUntil ([this] { return selector().isMenuShowing(); }, 5000));
+
+        selector().hideMenu();
+        pumpUntil ([this] { return isClosed(); }, 5000);
+    }
+
+    parkPointer();
+}
+
 TEST_F (PresetBrowser, goingWithItsMenuOpenLeavesNoWindowAndNoStepBehind)
 {
     writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
