@@ -97,6 +97,9 @@ private:
     void scrollRowIntoView (int row);
     bool canOpen (int row) const;
 
+    /** The submenu's rows for a category. */
+    std::vector<PresetSubMenu::MenuItem> rowsFor (int categoryIndex) const;
+
     /** The submenu takes the keyboard focus when it shows. */
     void focusSubMenu();
 

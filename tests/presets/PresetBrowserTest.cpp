@@ -610,6 +610,95 @@ TEST_F (PresetBrowser, aQuickClickThatClosesTheMenuLeavesTheNextPressWhole)
     parkPointer();
 }
 
+TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
+{
+    RealPointer pointer;
+
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no X test extension";
+
+    // With favourites from the start, a toggle leaves the open category in
+    // its place, and the list under the resting mouse.
+    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
+    openHost();
+
+    // JUCE's focus as the window system has it too.
+    const auto focusSettled = []
+    {
+        auto* owner = juce::Component::getCurrentlyFocusedComponent();
+        return owner != nullptr && owner->getPeer() != nullptr && owner->getPeer()->isFocused();
+    };
+
+    const auto pressKey = [] (int key)
+    {
+        auto* owner = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE (owner, nullptr);
+        owner->getPeer()->handleKeyPress (juce::KeyPress (key));
+    };
+
+    const auto highlighted = [] (const auto& rows, int selected, int hovered)
+    {
+        const auto row = selected >= 0 ? selected : hovered;
+        return row >= 0 && row < (int) rows.size() ? rows[(size_t) row].name.toStdString() : std::string();
+    };
+
+    const struct
+    {
+        const char* what;
+        bool keysInPresets;      // else the keyboard stays in the categories
+        int downs;               // Down presses after the mouse came to rest
+        std::string presetAfter; // highlighted in the presets
+    } cases[] {
+        // The mouse rests on Punchy's heart; the keys walk on to Snare.
+        { "keys in the presets", true, 2, "Snare" },
+        { "keys in the categories", false, 0, "Punchy" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reopenMenu ("Room Smash");
+        ASSERT_TRUE (pumpUntil ([&] { return menu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
+
+        if (c.keysInPresets)
+        {
+            subMenu().grabKeyboardFocus();
+            ASSERT_TRUE (pumpUntil ([&] { return subMenu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
+        }
+
+        const auto heart = subMenu().localPointToGlobal (heartCentre (subMenu(), 0)).roundToInt();
+        pointer.moveTo (heart + juce::Point<int> (1, 0));
+        pointer.moveTo (heart);
+        ASSERT_TRUE (pumpUntil ([&] { return subMenu().hoveredHeartIndex == 0
+                                             && juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() == heart.toFloat(); }, 5000));
+
+        for (int i = 0; i < c.downs; ++i)
+            pressKey (juce::KeyPress::downKey);
+
+        auto* focusBefore = juce::Component::getCurrentlyFocusedComponent();
+        const auto categoryBefore = highlighted (menu().categories, menu().selectedIndex, menu().hoveredIndex);
+        ASSERT_EQ (highlighted (subMenu().items, subMenu().selectedIndex, subMenu().hoveredIndex), c.presetAfter);
+
+        // A click where the mouse rests: no move goes before it.
+        const auto wasFavourite = subMenu().items[0].isFavorite;
+        pointer.click();
+        ASSERT_TRUE (pumpUntil ([&] { return subMenu().items[0].isFavorite != wasFavourite && focusSettled(); }, 5000));
+        pumpMessages (100); // any late focus change of the press's
+
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), focusBefore);
+        EXPECT_EQ (highlighted (menu().categories, menu().selectedIndex, menu().hoveredIndex), categoryBefore);
+        EXPECT_EQ (highlighted (subMenu().items, subMenu().selectedIndex, subMenu().hoveredIndex), c.presetAfter);
+
+        if (c.keysInPresets)
+        {
+            pressKey (juce::KeyPress::returnKey);
+            EXPECT_TRUE (pumpUntil ([this] { return threshold (*processor) == 6.0f; }, 5000)) << "Snare chosen";
+        }
+    }
+
+    parkPointer();
+}
+
 TEST_F (PresetBrowser, goingWithItsMenuOpenLeavesNoWindowAndNoStepBehind)
 {
     writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
