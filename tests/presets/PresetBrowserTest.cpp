@@ -590,6 +590,9 @@ TEST_F (PresetBrowser, aQuickClickThatClosesTheMenuLeavesTheNextPressWhole)
         pointer.click();
         ASSERT_TRUE (pumpUntil ([this] { return selector().isMenuShowing() && subMenu().isVisible() && subMenu().selectedIndex >= 0; }, 5000));
 
+        if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu().getScreenBounds()))
+            GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
+
         auto& window = c.window();
         const auto handle = nativeWindow (window);
         pointer.moveTo (window.localPointToGlobal (c.where()).roundToInt());
@@ -665,6 +668,9 @@ TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
             subMenu().grabKeyboardFocus();
             ASSERT_TRUE (pumpUntil ([&] { return subMenu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
         }
+
+        if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu().getScreenBounds()))
+            GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
 
         const auto heart = subMenu().localPointToGlobal (heartCentre (subMenu(), 0)).roundToInt();
         pointer.moveTo (heart + juce::Point<int> (1, 0));
