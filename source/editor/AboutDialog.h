@@ -65,6 +65,10 @@ namespace palvane::license
         /** "BUILD: " and buildArch upper-cased. */
         juce::String buildLine() const;
 
+        /** Hides the dialog, then calls onClose: what the close box and
+            Escape do. */
+        void close();
+
         /** Called after the dialog has hidden itself. */
         std::function<void()> onClose;
 
@@ -75,8 +79,6 @@ namespace palvane::license
         bool closeHovered = false;
 
     private:
-        void close();
-
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutDialog)
     };
 } // namespace palvane::license

@@ -27,4 +27,18 @@ namespace palvane::license
         addAndMakeVisible (*aboutDialog);
         aboutDialog->toFront (true);
     }
+
+    bool OrvidAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
+    {
+        // The box has the focus when it opens, but a click on the window
+        // once the dimming is gone gives it to a control; the keys that
+        // control leaves unused come up to here.
+        if (key == juce::KeyPress::escapeKey && aboutDialog != nullptr && aboutDialog->isVisible())
+        {
+            aboutDialog->close();
+            return true;
+        }
+
+        return false;
+    }
 } // namespace palvane::license

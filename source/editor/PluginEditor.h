@@ -46,6 +46,10 @@ namespace palvane::license
         void paintOverChildren (juce::Graphics&) override;
         void resized() override;
 
+        /** Escape closes the about box while it is open, wherever the focus
+            is in the window; other keys go on to the host. */
+        bool keyPressed (const juce::KeyPress&) override;
+
         static constexpr int baseWidth = WindowSizeConstrainer::baseWidth;
         static constexpr int baseHeight = WindowSizeConstrainer::baseHeight;
 

@@ -125,9 +125,13 @@ void ModernPresetMenu::updateCategories (const std::vector<CategoryItem>& newCat
     }
     else
     {
-        // Rebuilt in place and moved beside its row, without closing.
+        // Rebuilt in place and moved beside its row, without closing; its
+        // hover, keyboard selection and scroll stay as the user left them.
         expandedCategory = followed;
-        showSubMenu (followed);
+        subMenu->updateItems (rowsFor (followed));
+
+        if (isShowing())
+            positionSubMenu (followed);
     }
 
     repaint();
@@ -193,7 +197,23 @@ void ModernPresetMenu::showSubMenu (int categoryIndex)
         hideSubMenu();
 
     expandedCategory = categoryIndex;
+    subMenu->setItems (rowsFor (categoryIndex));
 
+    if (isShowing())
+    {
+        positionSubMenu (categoryIndex);
+        return;
+    }
+
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), categoryIndex]
+    {
+        if (safe != nullptr && safe->isVisible() && safe->expandedCategory == categoryIndex)
+            safe->positionSubMenu (categoryIndex);
+    });
+}
+
+std::vector<PresetSubMenu::MenuItem> ModernPresetMenu::rowsFor (int categoryIndex) const
+{
     const auto& category = categories[(size_t) categoryIndex];
     std::vector<PresetSubMenu::MenuItem> rows;
 
@@ -213,19 +233,7 @@ void ModernPresetMenu::showSubMenu (int categoryIndex)
         rows.push_back (item);
     }
 
-    subMenu->setItems (rows);
-
-    if (isShowing())
-    {
-        positionSubMenu (categoryIndex);
-        return;
-    }
-
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), categoryIndex]
-    {
-        if (safe != nullptr && safe->isVisible() && safe->expandedCategory == categoryIndex)
-            safe->positionSubMenu (categoryIndex);
-    });
+    return rows;
 }
 
 void ModernPresetMenu::positionSubMenu (int categoryIndex)
@@ -251,13 +259,15 @@ void ModernPresetMenu::positionSubMenu (int categoryIndex)
 void ModernPresetMenu::hideSubMenu()
 {
     if (subMenu != nullptr && (subMenu->isVisible() || subMenu->isOnDesktop()))
-    {
-        subMenu->setVisible (false);
-        subMenu->removeFromDesktop();
-    }
+        subMenu->leaveDesktop();
 
     expandedCategory = -1;
     repaint();
+}
+
+void ModernPresetMenu::leaveDesktop()
+{
+    desktopExit.leave();
 }
 
 void ModernPresetMenu::focusSubMenu()
@@ -365,8 +375,8 @@ void ModernPresetMenu::mouseDown (const juce::MouseEvent& e)
 
 void ModernPresetMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const auto offset = wheelScrollOffset (scrollOffset, (int) categories.size() * rowHeight - (getHeight() - headerHeight),
-                                           wheel.deltaY);
+    const auto offset = wheelScroll.offsetAfter (scrollOffset, (int) categories.size() * rowHeight - (getHeight() - headerHeight),
+                                                 rowHeight, wheel);
 
     if (offset == scrollOffset)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetCategory.h"
+#include "PresetMenuParts.h"
 #include "PresetSubMenu.h"
 
 #include <functional>
@@ -45,6 +46,10 @@ public:
     void positionSubMenu (int categoryIndex);
     void hideSubMenu();
     void updateScrollBar();
+
+    /** Hides the window and takes it off the desktop, once no press on it
+        is held. */
+    void leaveDesktop();
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;
@@ -92,8 +97,14 @@ private:
     void scrollRowIntoView (int row);
     bool canOpen (int row) const;
 
+    /** The submenu's rows for a category. */
+    std::vector<PresetSubMenu::MenuItem> rowsFor (int categoryIndex) const;
+
     /** The submenu takes the keyboard focus when it shows. */
     void focusSubMenu();
+
+    PresetMenuParts::WheelScroll wheelScroll;
+    PresetMenuParts::DesktopExit desktopExit { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModernPresetMenu)
 };

@@ -127,8 +127,7 @@ void ModernPresetSelector::hideMenu()
     if (menu != nullptr && (menu->isVisible() || menu->isOnDesktop()))
     {
         menu->hideSubMenu();
-        menu->setVisible (false);
-        menu->removeFromDesktop();
+        menu->leaveDesktop();
     }
 }
 

@@ -129,12 +129,39 @@ namespace PresetMenuParts
         return true;
     }
 
-    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY)
+    int WheelScroll::offsetAfter (int scrollOffset, int maxScroll, int rowHeight, const juce::MouseWheelDetails& wheel)
     {
         if (maxScroll <= 0)
             return scrollOffset;
 
-        const auto target = juce::jlimit (0.0f, (float) maxScroll, (float) scrollOffset - 50.0f * deltaY);
+        float target = 0.0f;
+
+        if (wheel.isSmooth)
+        {
+            target = (float) scrollOffset - 50.0f * wheel.deltaY;
+        }
+        else
+        {
+            const auto notches = wheel.deltaY / wheelDeltaPerNotch;
+
+            // A turn the other way starts afresh rather than paying off the
+            // remainder of the last one.
+            if (notches * pendingNotches < 0.0f)
+                pendingNotches = 0.0f;
+
+            pendingNotches += notches;
+
+            // Whole notches, forgiving the rounding of a platform's fraction.
+            const auto whole = (int) (pendingNotches + (pendingNotches > 0.0f ? 1.0e-3f : -1.0e-3f));
+            pendingNotches -= (float) whole;
+
+            if (whole == 0)
+                return scrollOffset;
+
+            target = (float) (scrollOffset - whole * rowHeight);
+        }
+
+        target = juce::jlimit (0.0f, (float) maxScroll, target);
         return target == (float) scrollOffset ? scrollOffset : juce::roundToInt (target);
     }
 
@@ -152,5 +179,71 @@ namespace PresetMenuParts
     bool isPlainKey (const juce::KeyPress& key)
     {
         return ! key.getModifiers().isAnyModifierKeyDown();
+    }
+
+    //==============================================================================
+    DesktopExit::DesktopExit (juce::Component& menuWindow)
+        : window (menuWindow)
+    {
+    }
+
+    DesktopExit::~DesktopExit()
+    {
+        stopWaiting();
+    }
+
+    void DesktopExit::leave()
+    {
+        window.setVisible (false);
+
+        if (! window.isOnDesktop())
+        {
+            stopWaiting();
+            return;
+        }
+
+        if (isPressHeldOnWindow())
+        {
+            // Every component's mouse-up passes the desktop's listeners, also
+            // one that reaches this hidden window through another window.
+            if (! waiting)
+                juce::Desktop::getInstance().addGlobalMouseListener (this);
+
+            waiting = true;
+            return;
+        }
+
+        stopWaiting();
+        window.removeFromDesktop();
+    }
+
+    void DesktopExit::mouseUp (const juce::MouseEvent&)
+    {
+        if (isPressHeldOnWindow())
+            return;
+
+        stopWaiting();
+
+        if (! window.isVisible() && window.isOnDesktop())
+            window.removeFromDesktop();
+    }
+
+    bool DesktopExit::isPressHeldOnWindow() const
+    {
+        // A source keeps the component it pressed on until its release.
+        for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+            if (source.isDragging())
+                if (auto* pressed = source.getComponentUnderMouse(); pressed == &window || window.isParentOf (pressed))
+                    return true;
+
+        return false;
+    }
+
+    void DesktopExit::stopWaiting()
+    {
+        if (waiting)
+            juce::Desktop::getInstance().removeGlobalMouseListener (this);
+
+        waiting = false;
     }
 } // namespace PresetMenuParts

@@ -54,9 +54,30 @@ namespace PresetMenuParts
         clears the hover. Returns true when the selection moved. */
     bool stepSelection (int& selectedIndex, int& hoveredIndex, bool down, int numRows);
 
-    /** The scroll offset after a wheel movement of deltaY: 50 pixels a unit,
-        within 0 to maxScroll. */
-    int wheelScrollOffset (int scrollOffset, int maxScroll, float deltaY);
+    /** What JUCE reports as the deltaY of one notch of a wheel that does
+        not scroll smoothly; it differs from platform to platform. */
+   #if JUCE_WINDOWS
+    constexpr float wheelDeltaPerNotch = 60.0f / 256.0f;  // half of WHEEL_DELTA, over 256
+   #elif JUCE_MAC
+    constexpr float wheelDeltaPerNotch = 10.0f / 256.0f;  // one line of a classic wheel
+   #else
+    constexpr float wheelDeltaPerNotch = 50.0f / 256.0f;  // X11's wheel buttons
+   #endif
+
+    /** Turns wheel movements into a list's scroll offset. A wheel that turns
+        in notches moves the list one row per notch on every platform; parts
+        of a notch (high-resolution wheels, accelerated ones) add up until
+        they make a whole one. A smooth-scrolling device moves it 50 pixels
+        per unit of its delta. */
+    class WheelScroll
+    {
+    public:
+        /** The offset after the movement, within 0 to maxScroll. */
+        int offsetAfter (int scrollOffset, int maxScroll, int rowHeight, const juce::MouseWheelDetails& wheel);
+
+    private:
+        float pendingNotches = 0.0f;
+    };
 
     /** The scroll offset that shows a row whose top lies at rowTop in the
         list, changing the offset as little as possible. */
@@ -64,4 +85,32 @@ namespace PresetMenuParts
 
     /** True for a key without shift, control, alt or command. */
     bool isPlainKey (const juce::KeyPress& key);
+
+    //==============================================================================
+    /** Takes a menu window off the desktop, but not from under a press that
+        is still held on it: the window is hidden at once and goes when that
+        press is released. The window system sends the release to the window
+        the press went to; were that window gone, JUCE would drop the release
+        and take the user's next press for the rest of the old one. */
+    class DesktopExit : private juce::MouseListener
+    {
+    public:
+        explicit DesktopExit (juce::Component& menuWindow);
+        ~DesktopExit() override;
+
+        /** Hides the window; takes it off the desktop now, or at the release
+            of a press held on it, unless it was shown again by then. */
+        void leave();
+
+    private:
+        void mouseUp (const juce::MouseEvent&) override;
+
+        bool isPressHeldOnWindow() const;
+        void stopWaiting();
+
+        juce::Component& window;
+        bool waiting = false;
+
+        JUCE_DECLARE_NON_COPYABLE (DesktopExit)
+    };
 } // namespace PresetMenuParts

@@ -2,6 +2,8 @@
 
 #include "PresetMenuParts.h"
 
+#include <algorithm>
+
 using namespace PresetMenuParts;
 
 namespace
@@ -25,11 +27,13 @@ PresetSubMenu::PresetSubMenu()
 
     addAndMakeVisible (scrollBar);
     setUpScrollBar (scrollBar, *this);
+    scrollBar.addMouseListener (&scrollBarPresses, false);
 }
 
 PresetSubMenu::~PresetSubMenu()
 {
     stopTimer();
+    scrollBar.removeMouseListener (&scrollBarPresses);
     scrollBar.removeListener (this);
 }
 
@@ -57,9 +61,45 @@ void PresetSubMenu::setItems (const std::vector<MenuItem>& newItems)
     });
 }
 
+void PresetSubMenu::updateItems (const std::vector<MenuItem>& newItems)
+{
+    const auto n = (int) newItems.size();
+
+    // The selection follows its preset; when that preset has left the list,
+    // it stays on the row that took its place.
+    if (selectedIndex >= 0 && selectedIndex < (int) items.size())
+    {
+        const auto& selected = items[(size_t) selectedIndex];
+        const auto same = std::find_if (newItems.begin(), newItems.end(), [&selected] (const MenuItem& item)
+                                        { return item.file == selected.file && item.name == selected.name; });
+
+        selectedIndex = same != newItems.end() ? (int) std::distance (newItems.begin(), same) : juce::jmin (selectedIndex, n - 1);
+    }
+
+    // The mouse has not moved: the rows under it keep their places.
+    if (hoveredIndex >= n)
+        hoveredIndex = -1;
+
+    if (hoveredHeartIndex >= n)
+        hoveredHeartIndex = -1;
+
+    items = newItems;
+    contentHeight = n * rowHeight + 2 * padding;
+    setSize (270, juce::jmin (maxHeight, contentHeight));
+
+    scrollOffset = juce::jlimit (0, juce::jmax (0, contentHeight - getHeight()), scrollOffset);
+    updateScrollBar();
+    repaint();
+}
+
 void PresetSubMenu::updateScrollBar()
 {
     layOutScrollBar (scrollBar, getWidth(), 0, getHeight(), contentHeight, scrollOffset);
+}
+
+void PresetSubMenu::leaveDesktop()
+{
+    desktopExit.leave();
 }
 
 int PresetSubMenu::listWidth() const
@@ -212,8 +252,26 @@ void PresetSubMenu::mouseExit (const juce::MouseEvent&)
         repaint();
 }
 
+void PresetSubMenu::keepFocusWhereItIs()
+{
+    // JUCE's X11 layer makes every pressed window the focused one, which
+    // would take the focus from the category menu and, through focusGained,
+    // move the highlight. Put the window system's focus straight back: the
+    // focus change the press asked for is then ignored when it arrives,
+    // since this window is no longer focused by then.
+    auto* owner = juce::Component::getCurrentlyFocusedComponent();
+
+    if (owner == nullptr || owner == this || isParentOf (owner))
+        return;
+
+    if (auto* ownerWindow = owner->getPeer(); ownerWindow != nullptr && ownerWindow != getPeer())
+        ownerWindow->grabFocus();
+}
+
 void PresetSubMenu::mouseDown (const juce::MouseEvent& e)
 {
+    keepFocusWhereItIs();
+
     const auto row = rowAt (e.position);
 
     if (row < 0)
@@ -251,7 +309,7 @@ void PresetSubMenu::choose (int row)
 
 void PresetSubMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const auto offset = wheelScrollOffset (scrollOffset, contentHeight - getHeight(), wheel.deltaY);
+    const auto offset = wheelScroll.offsetAfter (scrollOffset, contentHeight - getHeight(), rowHeight, wheel);
 
     if (offset == scrollOffset)
         return;

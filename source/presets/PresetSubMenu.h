@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetMenuParts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -36,7 +38,16 @@ public:
         a resting mouse is hovered and the current preset selected. */
     void setItems (const std::vector<MenuItem>& newItems);
 
+    /** Replaces the rows of the category on show (after a favourite
+        changed) and keeps the showing as it was: the keyboard selection on
+        its preset, the hover and the scroll, each within the new list. */
+    void updateItems (const std::vector<MenuItem>& newItems);
+
     void updateScrollBar();
+
+    /** Hides the window and takes it off the desktop, once no press on it
+        is held. */
+    void leaveDesktop();
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -95,6 +106,22 @@ private:
     void afterItems();
 
     void choose (int row);
+
+    /** A press here leaves the keyboard focus where it is (see mouseDown). */
+    void keepFocusWhereItIs();
+
+    /** Sees the presses on the scroll bar, which go to the bar itself. */
+    struct ScrollBarPresses : public juce::MouseListener
+    {
+        explicit ScrollBarPresses (PresetSubMenu& m) : menu (m) {}
+        void mouseDown (const juce::MouseEvent&) override { menu.keepFocusWhereItIs(); }
+        PresetSubMenu& menu;
+    };
+
+    ScrollBarPresses scrollBarPresses { *this };
+
+    PresetMenuParts::WheelScroll wheelScroll;
+    PresetMenuParts::DesktopExit desktopExit { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetSubMenu)
 };

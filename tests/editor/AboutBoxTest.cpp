@@ -126,6 +126,41 @@ TEST_F (AboutBox, aPressOnTheDimmedWindowOnlyTakesTheDimmingAway)
     EXPECT_FALSE (isOpen());
 }
 
+TEST_F (AboutBox, escapeClosesItWhereverTheFocusIsInTheWindow)
+{
+    // A press on the dimmed area takes the dimming away; the next press on
+    // a control gives that control the keyboard focus.
+    const struct
+    {
+        const char* what;
+        juce::Point<float> press;
+        std::function<juce::Component&()> control;
+    } controls[] {
+        { "A", { 670.0f, 38.0f }, [this]() -> juce::Component& { return editor().aButton; } },
+        { "BYPASS", { 760.0f, 482.0f }, [this]() -> juce::Component& { return editor().bypassButton; } },
+    };
+
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE (c.what);
+        editor().logoButton.onClick();
+        ASSERT_TRUE (dialog().hasKeyboardFocus (true));
+
+        click (editor(), { 100.0f, 300.0f });
+        ASSERT_FALSE (isDimmed());
+        click (editor(), c.press);
+        ASSERT_TRUE (c.control().hasKeyboardFocus (false));
+        ASSERT_TRUE (isOpen());
+
+        EXPECT_TRUE (editor().getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)));
+        EXPECT_FALSE (isOpen());
+        EXPECT_FALSE (isDimmed());
+
+        // With the box closed, Escape is left to the host.
+        EXPECT_FALSE (editor().getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey)));
+    }
+}
+
 TEST_F (AboutBox, drawsItsBorderAndAGreyCloseBoxThatTurnsWhiteUnderTheMouse)
 {
     editor().logoButton.onClick();

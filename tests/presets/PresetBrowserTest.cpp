@@ -552,6 +552,159 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     parkPointer();
 }
 
+TEST_F (PresetBrowser, aQuickClickThatClosesTheMenuLeavesTheNextPressWhole)
+{
+    RealPointer pointer;
+
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no X test extension";
+
+    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
+    openHost();
+
+    const auto nativeWindow = [] (juce::Component& window)
+    {
+        return (unsigned long) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+    };
+
+    // Press and release sent together, as a touchpad's tap or any quick
+    // click: the release is queued for the menu window before the press
+    // that closes it has been handled.
+    const struct
+    {
+        const char* what;
+        std::function<juce::Component&()> window;
+        std::function<juce::Point<float>()> where; // in that window
+    } clicks[] {
+        { "a preset row", [&]() -> juce::Component& { return subMenu(); }, [&] { return presetRowCentre (subMenu(), 0); } },
+        { "the header", [&]() -> juce::Component& { return menu(); }, [] { return juce::Point<float> (100.0f, 10.0f); } },
+    };
+
+    const auto field = host->localPointToGlobal (fieldCentre).roundToInt();
+
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE (c.what);
+
+        pointer.moveTo (field);
+        pointer.click();
+        ASSERT_TRUE (pumpUntil ([this] { return selector().isMenuShowing() && subMenu().isVisible() && subMenu().selectedIndex >= 0; }, 5000));
+
+        if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu().getScreenBounds()))
+            GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
+
+        auto& window = c.window();
+        const auto handle = nativeWindow (window);
+        pointer.moveTo (window.localPointToGlobal (c.where()).roundToInt());
+        ASSERT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == handle; }, 5000));
+
+        pointer.click();
+        EXPECT_TRUE (pumpUntil ([this] { return isClosed(); }, 5000));
+
+        // One press on the field opens the menu again.
+        pointer.moveTo (field);
+        pointer.click();
+        EXPECT_TRUE (pumpUntil ([this] { return selector().isMenuShowing(); }, 5000));
+
+        selector().hideMenu();
+        pumpUntil ([this] { return isClosed(); }, 5000);
+    }
+
+    parkPointer();
+}
+
+TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
+{
+    RealPointer pointer;
+
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no X test extension";
+
+    // With favourites from the start, a toggle leaves the open category in
+    // its place, and the list under the resting mouse.
+    writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
+    openHost();
+
+    // JUCE's focus as the window system has it too.
+    const auto focusSettled = []
+    {
+        auto* owner = juce::Component::getCurrentlyFocusedComponent();
+        return owner != nullptr && owner->getPeer() != nullptr && owner->getPeer()->isFocused();
+    };
+
+    const auto pressKey = [] (int key)
+    {
+        auto* owner = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_NE (owner, nullptr);
+        owner->getPeer()->handleKeyPress (juce::KeyPress (key));
+    };
+
+    const auto highlighted = [] (const auto& rows, int selected, int hovered)
+    {
+        const auto row = selected >= 0 ? selected : hovered;
+        return row >= 0 && row < (int) rows.size() ? rows[(size_t) row].name.toStdString() : std::string();
+    };
+
+    const struct
+    {
+        const char* what;
+        bool keysInPresets;      // else the keyboard stays in the categories
+        int downs;               // Down presses after the mouse came to rest
+        std::string presetAfter; // highlighted in the presets
+    } cases[] {
+        // The mouse rests on Punchy's heart; the keys walk on to Snare.
+        { "keys in the presets", true, 2, "Snare" },
+        { "keys in the categories", false, 0, "Punchy" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        reopenMenu ("Room Smash");
+        ASSERT_TRUE (pumpUntil ([&] { return menu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
+
+        if (c.keysInPresets)
+        {
+            subMenu().grabKeyboardFocus();
+            ASSERT_TRUE (pumpUntil ([&] { return subMenu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
+        }
+
+        if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu().getScreenBounds()))
+            GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
+
+        const auto heart = subMenu().localPointToGlobal (heartCentre (subMenu(), 0)).roundToInt();
+        pointer.moveTo (heart + juce::Point<int> (1, 0));
+        pointer.moveTo (heart);
+        ASSERT_TRUE (pumpUntil ([&] { return subMenu().hoveredHeartIndex == 0
+                                             && juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() == heart.toFloat(); }, 5000));
+
+        for (int i = 0; i < c.downs; ++i)
+            pressKey (juce::KeyPress::downKey);
+
+        auto* focusBefore = juce::Component::getCurrentlyFocusedComponent();
+        const auto categoryBefore = highlighted (menu().categories, menu().selectedIndex, menu().hoveredIndex);
+        ASSERT_EQ (highlighted (subMenu().items, subMenu().selectedIndex, subMenu().hoveredIndex), c.presetAfter);
+
+        // A click where the mouse rests: no move goes before it.
+        const auto wasFavourite = subMenu().items[0].isFavorite;
+        pointer.click();
+        ASSERT_TRUE (pumpUntil ([&] { return subMenu().items[0].isFavorite != wasFavourite && focusSettled(); }, 5000));
+        pumpMessages (100); // any late focus change of the press's
+
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), focusBefore);
+        EXPECT_EQ (highlighted (menu().categories, menu().selectedIndex, menu().hoveredIndex), categoryBefore);
+        EXPECT_EQ (highlighted (subMenu().items, subMenu().selectedIndex, subMenu().hoveredIndex), c.presetAfter);
+
+        if (c.keysInPresets)
+        {
+            pressKey (juce::KeyPress::returnKey);
+            EXPECT_TRUE (pumpUntil ([this] { return threshold (*processor) == 6.0f; }, 5000)) << "Snare chosen";
+        }
+    }
+
+    parkPointer();
+}
+
 TEST_F (PresetBrowser, goingWithItsMenuOpenLeavesNoWindowAndNoStepBehind)
 {
     writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
@@ -602,9 +755,10 @@ TEST_F (PresetBrowser, longListsScrollByWheelAndToTheKeyboardSelection)
     openHost();
     openMenu();
 
+    // A touchpad's smooth scrolling: 50 pixels per unit of its delta.
     const auto wheel = [] (juce::Component& window, float deltaY)
     {
-        juce::MouseWheelDetails details { 0.0f, deltaY, false, false, false };
+        juce::MouseWheelDetails details { 0.0f, deltaY, false, true, false };
         window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 100.0f, 100.0f },
                                             juce::Time::currentTimeMillis(), details);
     };
@@ -658,4 +812,69 @@ TEST_F (PresetBrowser, longListsScrollByWheelAndToTheKeyboardSelection)
     subMenu().selectedIndex = 1;
     subMenu().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (subMenu().scrollOffset, 7);
+}
+
+TEST_F (PresetBrowser, aWheelNotchMovesEachListByOneRow)
+{
+    std::vector<std::string> paths;
+    std::vector<FixturePreset> presets;
+
+    for (int i = 0; i < 30; ++i)
+        paths.push_back ("P" + std::to_string (i + 100) + ".rcp");
+
+    for (int i = 0; i < 40; ++i)
+        paths.push_back ("Many/M" + std::to_string (i + 100) + ".rcp");
+
+    for (const auto& path : paths)
+        presets.push_back ({ path.c_str(), 0.0f });
+
+    ASSERT_TRUE (processor->presetManager->presetRoot.getChildFile ("Default.rcp").deleteFile());
+    writeTree (*processor, presets, {}, "M100");
+    openHost();
+    openMenu();
+
+    // The open category is the last of 31 and scrolled into view, so the
+    // menu starts at its bottom; the submenu starts at its top.
+    ASSERT_EQ (menu().categories.size(), 31u);
+    ASSERT_EQ (menu().scrollOffset, 31 * 38 - 314);
+    ASSERT_EQ (subMenu().scrollOffset, 0);
+
+    // One notch of a wheel as JUCE's X11 layer reports it.
+    constexpr float notch = 50.0f / 256.0f;
+
+    const struct
+    {
+        const char* what;
+        bool inSubMenu;
+        float deltaY;
+        bool smooth;
+        int events;
+        int rowsMoved; // up the list; for a smooth delta, pixels
+    } steps[] {
+        { "three notches up the categories", false, notch, false, 3, -3 },
+        { "one notch down", false, -notch, false, 1, 1 },
+        { "one notch in two halves", false, notch / 2.0f, false, 2, -1 },
+        { "five notches down the presets", true, -notch, false, 5, 5 },
+        { "two notches up", true, notch, false, 2, -2 },
+        { "one notch in four quarters", true, -notch / 4.0f, false, 4, 1 },
+        { "a smooth delta scrolls by pixels", true, -0.1f, true, 1, 5 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        juce::Component& window = step.inSubMenu ? (juce::Component&) subMenu() : (juce::Component&) menu();
+        const auto& offset = step.inSubMenu ? subMenu().scrollOffset : menu().scrollOffset;
+        const auto rowHeight = step.smooth ? 1 : (step.inSubMenu ? subMenu().rowHeight : menu().rowHeight);
+        const auto before = offset;
+
+        for (int i = 0; i < step.events; ++i)
+        {
+            const juce::MouseWheelDetails details { 0.0f, step.deltaY, false, step.smooth, false };
+            window.getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, { 100.0f, 100.0f },
+                                                juce::Time::currentTimeMillis(), details);
+        }
+
+        EXPECT_EQ (offset, before + step.rowsMoved * rowHeight);
+    }
 }
