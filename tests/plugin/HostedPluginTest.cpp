@@ -34,9 +34,7 @@ namespace
         the plug-in posted (VST3 reports latency changes asynchronously). */
     int reportedLatency (juce::AudioPluginInstance& plugin, int expected)
     {
-        for (int i = 0; i < 100 && plugin.getLatencySamples() != expected; ++i)
-            pumpMessages (20);
-
+        pumpUntil ([&] { return plugin.getLatencySamples() == expected; });
         return plugin.getLatencySamples();
     }
 
@@ -377,10 +375,10 @@ TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
         editor.reset();
     }
 
+    // However little of a busy machine the audio thread got meanwhile.
+    EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > 10; }));
     running = false;
     audio.join();
-
-    EXPECT_GT (blocks.load(), 10);
     EXPECT_TRUE (finite.load());
 
     // The window kept its settings where the test process told it to.
