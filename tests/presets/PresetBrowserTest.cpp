@@ -540,6 +540,7 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     pumpMessages (3 * ModernPresetSelector::outsideCheckPeriodMs);
     pointer.release();
     pumpMessages (2 * ModernPresetSelector::outsideCheckPeriodMs);
+    EXPECT_TRUE (pumpUntil ([this] { return ! selector().buttonWasDown; })) << "the check saw the button go up";
     EXPECT_TRUE (selector().isMenuShowing());
     EXPECT_EQ (menu().expandedCategory, 1);
 
