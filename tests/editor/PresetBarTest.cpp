@@ -127,7 +127,7 @@ protected:
         from the message loop; one that stays open has nothing to hand over. */
     void awaitResult()
     {
-        pumpUntil ([this] { return dialog() == nullptr || dialog()->isCurrentlyModal (false); }, 1000);
+        pumpUntil ([this] { return dialog() == nullptr || dialog()->isCurrentlyModal (false); });
     }
 
     /** Opens the save dialog, types the name and presses Save. */
@@ -443,8 +443,7 @@ TEST_F (PresetBar, theBrowserShowsEachActionAtOnceAndItsPollSetsTheHeart)
     // A change from elsewhere (the menu, the host) reaches the heart through
     // the browser's poll.
     setCurrentName ("A");
-    pumpMessages (700);
-    EXPECT_TRUE ((*window)->heartButton.isFavorite);
+    EXPECT_TRUE (pumpUntil ([this] { return (*window)->heartButton.isFavorite; }));
 }
 
 //==============================================================================

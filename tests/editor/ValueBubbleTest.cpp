@@ -43,7 +43,7 @@ namespace
     /** Delivers the fade timer's ticks until the bubble settles. */
     void waitForFade (SliderPopupBubble& bubble)
     {
-        pumpUntil ([&bubble] { return ! bubble.isTimerRunning(); }, 1000);
+        pumpUntil ([&bubble] { return ! bubble.isTimerRunning(); });
     }
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "ProcessorFixture.h"
 #include "TransX.h"
 
+#include <algorithm>
+
 using namespace ParameterIDs;
 
 namespace
@@ -484,8 +486,10 @@ TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
 {
     // Hits decaying over a quiet bed make the automatic release adapt; the
     // automatic makeup fades in with the other gains. The same audio in
-    // blocks of 32, 512 and 2048 samples and in a random mix of sizes agrees
-    // within 0.01 dB over every 10 ms window.
+    // blocks of 7, 32, 512 and 2048 samples and in a random mix of sizes
+    // comes out the same, sample for sample, without oversampling; with it
+    // the oversampling filters' block handling changes the round-off, and
+    // the output agrees within 0.01 dB over every 10 ms window.
     constexpr int length = 48000, window = 480;
     std::vector<float> input ((size_t) length);
     juce::Random noise (12);
@@ -538,16 +542,25 @@ TEST (AudioPath, OutputDoesNotDependOnTheHostsBlockSize)
             {
                 const auto reference = render (os, releasePosition, autoGainOn, 2048);
 
-                for (int blockSize : { 32, 512, 0 })
+                for (int blockSize : { 7, 32, 512, 0 })
                 {
+                    SCOPED_TRACE ((os == 0 ? "off" : "4x") + juce::String (", release ") + juce::String (releasePosition)
+                                  + (autoGainOn ? ", automatic makeup" : "") + ", blocks of "
+                                  + (blockSize > 0 ? juce::String (blockSize) : "random sizes"));
                     const auto output = render (os, releasePosition, autoGainOn, blockSize);
+
+                    if (os == 0)
+                    {
+                        const auto firstDifference = std::mismatch (output.begin(), output.end(), reference.begin()).first - output.begin();
+                        EXPECT_EQ (firstDifference, length) << "the first sample that differs";
+                        continue;
+                    }
+
                     double worst = 0.0;
                     for (int start = 0; start + window <= length; start += window)
                         worst = std::max (worst, std::abs (windowDb (output, start) - windowDb (reference, start)));
 
-                    EXPECT_LE (worst, 0.01) << (os == 0 ? "off" : "4x") << ", release " << releasePosition
-                                            << (autoGainOn ? ", automatic makeup" : "") << ", blocks of "
-                                            << (blockSize > 0 ? juce::String (blockSize) : "random sizes");
+                    EXPECT_LE (worst, 0.01);
                 }
             }
         }

@@ -232,9 +232,13 @@ TEST (Torture, AudioKeepsRunningWhileAnotherThreadAutomatesAndSwapsState)
 
     juce::Random random (2);
     const auto& parameters = f.processor->getParameters();
-    const auto end = juce::Time::getMillisecondCounter() + 2000;
+    // About two seconds of automation and state swaps, and in any case
+    // until the audio thread has run a good number of blocks meanwhile,
+    // however little of the machine it gets (giving up after a minute).
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto elapsed = [start] { return juce::Time::getMillisecondCounter() - start; };
 
-    while (juce::Time::getMillisecondCounter() < end)
+    while ((elapsed() < 2000 || blocks.load() <= 10) && elapsed() < 60000)
     {
         for (int i = 0; i < 20; ++i)
             parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 using QwCompEngine::Compressor::StallSnapSmoother;
 using QwCompEngine::Compressor::timeToCoefficient;
@@ -115,6 +116,39 @@ TEST (Vca, RatioChangeGlidesOverAbout30ms)
     EXPECT_NEAR (progress, 0.99f, 0.005f);
     EXPECT_LT (vca.getState().gainReductionDb, atHundred);
     EXPECT_GT (vca.getState().gainReductionDb, atTwo);
+}
+
+TEST (Vca, ThresholdStepGlidesOver30ms)
+{
+    // A 10 dB step of the threshold under a steady level at 4:1: with the
+    // instant attack the reduction follows the threshold's glide, which
+    // leaves 1 % of the 7.5 dB step after 30 ms, and 0.01^(t / 30 ms) of it
+    // after t. A glide of 25 ms would leave 0.4 % at 30 ms, one of 35 ms
+    // 1.9 %. Single precision keeps within 0.02 % of what is left; 0.5 %
+    // is allowed.
+    struct Case { float rate; bool initialised; };
+    for (const auto c : { Case { 44100.0f, false }, Case { 48000.0f, true }, Case { 96000.0f, true } })
+    {
+        for (const float ms : { 10.0f, 25.0f, 30.0f, 35.0f })
+        {
+            SCOPED_TRACE (std::to_string (c.rate) + (c.initialised ? " Hz after init, " : " Hz as created, ") + std::to_string (ms) + " ms");
+            Vca vca;
+            if (c.initialised)
+                vca.init (c.rate);
+            vca.setThreshold (-20.0f);
+            vca.setRatio (4.0f);
+            runConstant (vca, 0.5f, (int) c.rate);
+            const float before = vca.getState().gainReductionDb;
+
+            vca.setThreshold (-30.0f);
+            const int frames = (int) std::lround (ms * c.rate * 0.001f);
+            runConstant (vca, 0.5f, frames);
+
+            const double left = (before + 7.5 - vca.getState().gainReductionDb) / 7.5;
+            const double expected = std::pow (0.01, frames / (0.03 * c.rate));
+            EXPECT_NEAR (left, expected, 0.005 * expected);
+        }
+    }
 }
 
 TEST (Vca, AutomaticReleaseTimeFollowsReductionAndCrestWithinLimits)

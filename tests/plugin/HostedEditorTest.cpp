@@ -71,10 +71,7 @@ TEST_P (HostedEditor, SwitchUndoRedoAndABAnswerRealClicks)
     // The value reaches the host once the plug-in's messages and blocks have run.
     const auto autoGainIs = [&] (bool on)
     {
-        for (int i = 0; i < 100 && (autoGain.getValue() > 0.5f) != on; ++i)
-            pumpMessages (20);
-
-        return (autoGain.getValue() > 0.5f) == on;
+        return pumpUntil ([&] { return (autoGain.getValue() > 0.5f) == on; });
     };
 
     const juce::Point<int> autoGainSwitch { 442, 196 }, undo { 180, 38 }, redo { 212, 38 }, a { 670, 38 }, b { 702, 38 };

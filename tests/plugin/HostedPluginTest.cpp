@@ -34,9 +34,7 @@ namespace
         the plug-in posted (VST3 reports latency changes asynchronously). */
     int reportedLatency (juce::AudioPluginInstance& plugin, int expected)
     {
-        for (int i = 0; i < 100 && plugin.getLatencySamples() != expected; ++i)
-            pumpMessages (20);
-
+        pumpUntil ([&] { return plugin.getLatencySamples() == expected; });
         return plugin.getLatencySamples();
     }
 
@@ -377,10 +375,10 @@ TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
         editor.reset();
     }
 
+    // However little of a busy machine the audio thread got meanwhile.
+    EXPECT_TRUE (pumpUntil ([&] { return blocks.load() > 10; }));
     running = false;
     audio.join();
-
-    EXPECT_GT (blocks.load(), 10);
     EXPECT_TRUE (finite.load());
 
     // The window kept its settings where the test process told it to.
@@ -488,11 +486,11 @@ namespace
         /** The test signal through a fresh instance with constant settings and
             AutoGain off, fed in blocks of the given size (0: varying sizes up to
             512). Empty when the format cannot give the plug-in this layout.
-            Two settings stay out: the automatic release starts again from
-            100 ms at every block by design, and a raised Lift bell (a
-            low-frequency single-precision biquad) turns the last-bit
-            differences of the oversampling filters' block handling into
-            round-off noise near -70 dB at the high rates. */
+            The automatic release (on at the first three rates) adapts from
+            block to block as if the audio came in one piece. A raised Lift
+            bell stays out: a low-frequency single-precision biquad, it turns
+            the last-bit differences of the oversampling filters' block
+            handling into round-off noise near -70 dB at the high rates. */
         juce::AudioBuffer<float> render (int channels, int blockSize)
         {
             const auto maxBlockSize = blockSize > 0 ? blockSize : 512;
@@ -501,10 +499,10 @@ namespace
             if (plugin == nullptr)
                 return {};
 
-            // Each rate runs another oversampling choice and side-chain mode.
+            // Each rate runs another oversampling choice, side-chain mode and release.
             const std::pair<const char*, float> settings[] = {
                 { "Wet/Dry %", 20.0f }, { "Input Gain dB", 6.0f }, { "Threshold dB", 12.0f },
-                { "Ratio", 3.0f }, { "Attack", 2.0f }, { "Release", 3.0f },
+                { "Ratio", 3.0f }, { "Attack", 2.0f }, { "Release", rateIndex() < 3 ? 6.0f : 3.0f },
                 { "Makeup Gain dB", 3.0f }, { "Sidechain HPF", 2.0f }, { "Lift EQ", 1.0f },
                 { "Auto Gain", 0.0f }, { "Sidechain", (float) (rateIndex() % 2) }, { "TransX Power", 1.0f },
                 { "OverSampling", (float) (rateIndex() % 4) },

@@ -295,6 +295,16 @@ namespace PluginHost
         return audio;
     }
 
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+        while (! condition() && juce::Time::getMillisecondCounter() < end)
+            pumpMessages (10);
+
+        return condition();
+    }
+
     void pumpMessages (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);

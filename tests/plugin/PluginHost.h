@@ -82,6 +82,11 @@ namespace PluginHost
     /** Lets the host's message loop deliver what the plug-in posted to it. */
     void pumpMessages (int milliseconds);
 
+    /** Runs the host's message loop until the condition holds, for at most
+        the time given (generous: a busy machine is slow, and a passing wait
+        ends as soon as the condition holds); returns the condition. */
+    bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 30000);
+
     /** Largest absolute sample; infinity when any sample is not finite. */
     float peak (const juce::AudioBuffer<float>& audio);
 } // namespace PluginHost

@@ -128,6 +128,7 @@ TEST_F (HostilePresetFileTest, whatAPresetNeverHoldsIsLeftOutOfTheState)
     // attribute, a parameter that does not exist and a second entry for one
     // that does (the later one counts).
     juce::String stray;
+    stray.preallocateBytes (20000 * 24 + 100); // else every append copies all that came before
 
     for (int i = 0; i < 20000; ++i)
         stray << "<junk n=\"" << i << "\"/>";

@@ -525,7 +525,7 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     const auto menuWindow = (unsigned long) (juce::pointer_sized_uint) menu().getPeer()->getNativeHandle();
     const auto onMenu = menu().localPointToGlobal (categoryRowCentre (menu(), 1)).roundToInt();
     pointer.moveTo (onMenu);
-    EXPECT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == menuWindow; }, 1000));
+    EXPECT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == menuWindow; }));
 
     // A move over the dimmed window whose event waits in JUCE's queue (a
     // round trip to the server reads it off the connection), then a press on
@@ -540,13 +540,14 @@ TEST_F (PresetBrowser, aPressInAnotherApplicationsWindowClosesTheMenu)
     pumpMessages (3 * ModernPresetSelector::outsideCheckPeriodMs);
     pointer.release();
     pumpMessages (2 * ModernPresetSelector::outsideCheckPeriodMs);
+    EXPECT_TRUE (pumpUntil ([this] { return ! selector().buttonWasDown; })) << "the check saw the button go up";
     EXPECT_TRUE (selector().isMenuShowing());
     EXPECT_EQ (menu().expandedCategory, 1);
 
     // One on a window of no part of the plug-in is seen at the next check.
     pointer.moveTo (elsewhere);
     pointer.press();
-    EXPECT_TRUE (pumpUntil ([this] { return ! selector().isMenuShowing(); }, 1000));
+    EXPECT_TRUE (pumpUntil ([this] { return ! selector().isMenuShowing(); }));
     pointer.release();
     EXPECT_TRUE (isClosed());
     parkPointer();

@@ -7,6 +7,7 @@
 #include "TempHome.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -92,6 +93,8 @@ namespace PresetFixtures
                     [[maybe_unused]] const auto written = ::write (out, content.data(), content.size());
                     ::close (out);
                 }
+
+                done = true;
             });
         }
 
@@ -100,9 +103,21 @@ namespace PresetFixtures
             if (! writer.joinable())
                 return;
 
-            // A writer waiting for a reader gets one and then sees the end.
+            // A writer waiting for a reader gets one and then sees the end. One
+            // that a reader holding the FIFO open let write again and again
+            // may wait on a full pipe, so what it wrote is read away until it
+            // is done.
             finished = true;
             const int in = ::open (path.c_str(), O_RDONLY | O_NONBLOCK);
+
+            while (in >= 0 && ! done)
+            {
+                char drained[4096];
+
+                if (::read (in, drained, sizeof drained) <= 0)
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+
             writer.join();
 
             if (in >= 0)
@@ -113,7 +128,7 @@ namespace PresetFixtures
 
     private:
         std::string path;
-        std::atomic<bool> finished { false };
+        std::atomic<bool> finished { false }, done { false };
         std::thread writer;
     };
 

@@ -58,6 +58,7 @@ TEST_F (PresetLoadRaceTest, aHostSavingDuringLoadsAlwaysGetsOneWholePreset)
     files.push_back (blobFile);
 
     std::atomic<bool> loading { true };
+    std::atomic<int> saves { 0 };
     std::vector<juce::MemoryBlock> saved;
 
     std::thread host ([&]
@@ -69,10 +70,13 @@ TEST_F (PresetLoadRaceTest, aHostSavingDuringLoadsAlwaysGetsOneWholePreset)
 
             if (saved.size() < 20000)
                 saved.push_back (std::move (state));
+
+            ++saves;
         }
     });
 
-    for (int i = 0; i < 1500; ++i)
+    // 1500 loads, and more while the host has hardly had a turn on a busy machine.
+    for (int i = 0; i < 1500 || (saves.load() <= 10 && i < 150000); ++i)
     {
         const auto& file = files[(size_t) i % files.size()];
         EXPECT_TRUE (presets.loadPreset (file));

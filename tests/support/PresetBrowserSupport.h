@@ -133,7 +133,7 @@ namespace PresetBrowserSupport
     {
         const auto corner = juce::Desktop::getInstance().getDisplays().getTotalBounds (false).getBottomRight() - juce::Point<int> (2, 2);
         juce::Desktop::setMousePosition (corner);
-        pumpUntil ([corner] { return juce::Desktop::getMousePosition() == corner; }, 500);
+        pumpUntil ([corner] { return juce::Desktop::getMousePosition() == corner; });
     }
 
     //==============================================================================
