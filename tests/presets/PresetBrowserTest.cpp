@@ -589,7 +589,7 @@ TEST_F (PresetBrowser, aQuickClickThatClosesTheMenuLeavesTheNextPressWhole)
 
         pointer.moveTo (field);
         pointer.click();
-        ASSERT_TRUE (pumpUntil ([this] { return selector().isMenuShowing() && subMenu().isVisible() && subMenu().selectedIndex >= 0; }, 5000));
+        ASSERT_TRUE (pumpUntil ([this] { return selector().isMenuShowing() && subMenu().isVisible() && subMenu().selectedIndex >= 0; }));
 
         if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu().getScreenBounds()))
             GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
@@ -597,18 +597,18 @@ TEST_F (PresetBrowser, aQuickClickThatClosesTheMenuLeavesTheNextPressWhole)
         auto& window = c.window();
         const auto handle = nativeWindow (window);
         pointer.moveTo (window.localPointToGlobal (c.where()).roundToInt());
-        ASSERT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == handle; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == handle; }));
 
         pointer.click();
-        EXPECT_TRUE (pumpUntil ([this] { return isClosed(); }, 5000));
+        EXPECT_TRUE (pumpUntil ([this] { return isClosed(); }));
 
         // One press on the field opens the menu again.
         pointer.moveTo (field);
         pointer.click();
-        EXPECT_TRUE (pumpUntil ([this] { return selector().isMenuShowing(); }, 5000));
+        EXPECT_TRUE (pumpUntil ([this] { return selector().isMenuShowing(); }));
 
         selector().hideMenu();
-        pumpUntil ([this] { return isClosed(); }, 5000);
+        pumpUntil ([this] { return isClosed(); });
     }
 
     parkPointer();
@@ -662,12 +662,12 @@ TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
     {
         SCOPED_TRACE (c.what);
         reopenMenu ("Room Smash");
-        ASSERT_TRUE (pumpUntil ([&] { return menu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return menu().hasKeyboardFocus (false) && focusSettled(); }));
 
         if (c.keysInPresets)
         {
             subMenu().grabKeyboardFocus();
-            ASSERT_TRUE (pumpUntil ([&] { return subMenu().hasKeyboardFocus (false) && focusSettled(); }, 5000));
+            ASSERT_TRUE (pumpUntil ([&] { return subMenu().hasKeyboardFocus (false) && focusSettled(); }));
         }
 
         if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu().getScreenBounds()))
@@ -677,7 +677,7 @@ TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
         pointer.moveTo (heart + juce::Point<int> (1, 0));
         pointer.moveTo (heart);
         ASSERT_TRUE (pumpUntil ([&] { return subMenu().hoveredHeartIndex == 0
-                                             && juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() == heart.toFloat(); }, 5000));
+                                             && juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() == heart.toFloat(); }));
 
         for (int i = 0; i < c.downs; ++i)
             pressKey (juce::KeyPress::downKey);
@@ -689,7 +689,7 @@ TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
         // A click where the mouse rests: no move goes before it.
         const auto wasFavourite = subMenu().items[0].isFavorite;
         pointer.click();
-        ASSERT_TRUE (pumpUntil ([&] { return subMenu().items[0].isFavorite != wasFavourite && focusSettled(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return subMenu().items[0].isFavorite != wasFavourite && focusSettled(); }));
         pumpMessages (100); // any late focus change of the press's
 
         EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), focusBefore);
@@ -699,7 +699,7 @@ TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
         if (c.keysInPresets)
         {
             pressKey (juce::KeyPress::returnKey);
-            EXPECT_TRUE (pumpUntil ([this] { return threshold (*processor) == 6.0f; }, 5000)) << "Snare chosen";
+            EXPECT_TRUE (pumpUntil ([this] { return threshold (*processor) == 6.0f; })) << "Snare chosen";
         }
     }
 
