@@ -257,8 +257,16 @@ TEST_P (HostedPlugin, StateRestoredIntoAFreshInstanceGivesTheSameParametersAndAu
     EXPECT_EQ (reportedLatency (*restored, expectedLatency (2)), expectedLatency (2));
 
     // The host shows the restored values (an LV2 plug-in tells them while it
-    // runs, which it just did).
-    pumpMessages (20);
+    // runs, which it just did); they arrive through the message loop.
+    pumpUntil ([&]
+    {
+        for (const auto& [name, value] : settings)
+            if (const auto index = indexOf (name);
+                std::abs (parameter (*restored, index).getValue() - parameter (*original, index).getValue()) > 1.0e-6f)
+                return false;
+
+        return true;
+    });
 
     for (const auto& [name, value] : settings)
     {
