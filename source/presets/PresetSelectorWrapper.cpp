@@ -94,24 +94,10 @@ void ModernPresetSelectorWrapper::categoriesOf (const PresetFiles::NumberedLayou
                                                 std::vector<ModernPresetMenu::CategoryItem>& categories, int& counter,
                                                 int& currentIndex) const
 {
-    // Numbers go in layout order: the root's presets, the User folders',
-    // then the other folders'.
+    // Numbers go in layout order (the root's presets, the User folders',
+    // then the other folders'), which is also the order of the categories
+    // after "Favorites".
     const auto firstNumber = counter;
-    auto firstNumberOf = [&] (const PresetFiles::NumberedLayout::Folder& folder)
-    {
-        const auto first = counter;
-        counter += (int) folder.presets.size();
-        return first;
-    };
-
-    counter += (int) layout.rootPresets.size();
-    std::vector<int> userNumbers, otherNumbers;
-
-    for (const auto& folder : layout.userFolders)
-        userNumbers.push_back (firstNumberOf (folder));
-
-    for (const auto& folder : layout.otherFolders)
-        otherNumbers.push_back (firstNumberOf (folder));
 
     // The displayed name carries a "*" while the preset is modified.
     const auto target = currentName.trimCharactersAtEnd ("*");
@@ -180,11 +166,21 @@ void ModernPresetSelectorWrapper::categoriesOf (const PresetFiles::NumberedLayou
 
     // A second User folder (User and user side by side) is numbered but
     // gets no category of its own.
-    if (! layout.userFolders.empty())
-        addFolderCategory (layout.userFolders.front(), userNumbers.front());
+    for (size_t i = 0; i < layout.userFolders.size(); ++i)
+    {
+        if (i == 0)
+            addFolderCategory (layout.userFolders[i], number);
 
-    for (size_t i = 0; i < layout.otherFolders.size(); ++i)
-        addFolderCategory (layout.otherFolders[i], otherNumbers[i]);
+        number += (int) layout.userFolders[i].presets.size();
+    }
+
+    for (const auto& folder : layout.otherFolders)
+    {
+        addFolderCategory (folder, number);
+        number += (int) folder.presets.size();
+    }
+
+    counter = number;
 }
 
 //==============================================================================
