@@ -553,7 +553,9 @@ TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
         saveAs ("Keep");
 
         if (readOnlyFile != nullptr)
+        {
             EXPECT_EQ (readOnlyFile->mode(), (mode_t) 0444) << "the file keeps its mode";
+        }
     }
 
     EXPECT_EQ (textOf (root.getChildFile ("User/Keep.rcp")), oldText);
@@ -649,7 +651,9 @@ TEST_P (RefusedDelete, deletesNothingChangesNothingAndTellsTheUser)
     const bool viaLink = GetParam() == DeleteObstacle::fileOutsideTheFolder;
 
     if (viaLink)
+    {
         ASSERT_TRUE (outside.createSymbolicLink (root.getChildFile ("Linked"), true));
+    }
 
     writePreset (viaLink ? "Linked/Mine.rcp" : "User/Mine.rcp", 1.0f);
     const auto file = viaLink ? outside.getChildFile ("Mine.rcp") : root.getChildFile ("User/Mine.rcp");

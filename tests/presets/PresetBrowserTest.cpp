@@ -381,7 +381,9 @@ TEST_F (PresetBrowser, aChosenRowLoadsItsOwnFileWhateverChangedMeanwhile)
         }
 
         if (c.removed != nullptr)
+        {
             ASSERT_TRUE (presetFile (c.removed).deleteFile());
+        }
 
         const auto loadsBefore = loads;
 

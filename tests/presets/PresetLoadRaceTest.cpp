@@ -83,7 +83,9 @@ TEST_F (PresetLoadRaceTest, aHostSavingDuringLoadsAlwaysGetsOneWholePreset)
 
         // Saving a preset over itself renames the live state too.
         if (&file == &files[1])
+        {
             EXPECT_TRUE (presets.savePresetInternal (file));
+        }
     }
 
     loading = false;

@@ -343,7 +343,9 @@ TEST_P (FailedPresetSave, keepsTheOldFileAndTheStateAndReportsFailure)
         saved = processor.presetManager->savePresetInternal (file);
 
         if (readOnlyFile != nullptr)
+        {
             EXPECT_EQ (readOnlyFile->mode(), (mode_t) 0444) << "the file keeps its mode";
+        }
     }
 
     EXPECT_FALSE (saved);
