@@ -13,9 +13,9 @@
 // output's level is compared with the input's, in the loud seconds and in the
 // quiet ones. The reduction printed is how far the loud seconds come down
 // against the quiet ones, so a fixed or automatic makeup gain, which moves
-// both alike, does not count. Then every round
-// runs S seconds of audio through each plug-in in turn; the factor printed is
-// the median over the rounds. The plug-ins are found on LV2_PATH.
+// both alike, does not count. Then every round runs S seconds of audio
+// through each plug-in in turn; the factor printed is the median over the
+// rounds. The plug-ins are found on LV2_PATH.
 
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -52,9 +52,10 @@ namespace
     constexpr size_t atomCapacity = 65536;
 
     //==========================================================================
-    /** One second loud, one second quiet, twice over: a tone cluster with some
-        noise on it, a little different on each side. The length is a whole
-        number of blocks, so the loop never splits one. */
+    /** One second loud (peaks near -6 dBFS), one second 24 dB quieter, twice
+        over: a tone cluster with some noise on it, a little different on each
+        side. The length is a whole number of blocks, so the loop never splits
+        one. */
     struct TestSignal
     {
         std::vector<float> left, right;
@@ -72,7 +73,7 @@ namespace
             for (size_t i = 0; i < length; ++i)
             {
                 const auto t = (double) i / sampleRate;
-                const auto level = ((size_t) t) % 2 == 0 ? loud : quiet;
+                const auto level = isLoud (i) ? loud : quiet;
                 const auto tones = 0.5 * std::sin (2.0 * M_PI * 110.0 * t) + 0.3 * std::sin (2.0 * M_PI * 331.0 * t)
                                  + 0.15 * std::sin (2.0 * M_PI * 1470.0 * t);
                 left[i] = (float) (level * (tones + 0.1 * noise (random)));
@@ -171,7 +172,9 @@ namespace
     public:
         Instance (LilvWorld* world, const Vocabulary& v, const Measurement& m, UridTable& table,
                   const LV2_Feature* const* features)
-            : urids (table)
+            : urids (table),
+              chunkType (table.map (LV2_ATOM__Chunk)),
+              sequenceType (table.map (LV2_ATOM__Sequence))
         {
             auto* uriNode = lilv_new_uri (world, m.uri.c_str());
             const auto* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (world), uriNode);
@@ -208,7 +211,7 @@ namespace
                 }
             }
 
-            instance = lilv_plugin_instantiate (plugin, sampleRate, features);
+            instance.reset (lilv_plugin_instantiate (plugin, sampleRate, features));
             if (instance == nullptr)
                 throw std::runtime_error ("could not instantiate " + m.uri);
 
@@ -222,7 +225,7 @@ namespace
 
                 if (lilv_port_is_a (plugin, port, v.control))
                 {
-                    lilv_instance_connect_port (instance, i, &controls[i]);
+                    lilv_instance_connect_port (instance.get(), i, &controls[i]);
                 }
                 else if (lilv_port_is_a (plugin, port, v.audio))
                 {
@@ -230,7 +233,7 @@ namespace
 
                     if (isInput && (mainInputs == 2 || lilv_port_has_property (plugin, port, v.sideChain)))
                     {
-                        lilv_instance_connect_port (instance, i, silence.data());
+                        lilv_instance_connect_port (instance.get(), i, silence.data());
                         continue;
                     }
 
@@ -239,13 +242,13 @@ namespace
 
                     mainInputs += isInput ? 1 : 0;
                     buffers.emplace_back (blockSize, 0.0f);
-                    lilv_instance_connect_port (instance, i, buffers.back().data());
+                    lilv_instance_connect_port (instance.get(), i, buffers.back().data());
                 }
                 else if (lilv_port_is_a (plugin, port, v.atom))
                 {
                     sequences.emplace_back (atomCapacity / sizeof (uint64_t), 0);
                     sequenceIsOutput.push_back (! isInput);
-                    lilv_instance_connect_port (instance, i, sequences.back().data());
+                    lilv_instance_connect_port (instance.get(), i, sequences.back().data());
                 }
                 else
                 {
@@ -259,14 +262,10 @@ namespace
             if (! parameters.empty() && std::find (sequenceIsOutput.begin(), sequenceIsOutput.end(), false) == sequenceIsOutput.end())
                 throw std::runtime_error (m.name + " has parameters but no atom input to set them through");
 
-            lilv_instance_activate (instance);
+            lilv_instance_activate (instance.get());
         }
 
-        ~Instance()
-        {
-            lilv_instance_deactivate (instance);
-            lilv_instance_free (instance);
-        }
+        ~Instance() { lilv_instance_deactivate (instance.get()); }
 
         Instance (const Instance&) = delete;
         Instance& operator= (const Instance&) = delete;
@@ -288,7 +287,7 @@ namespace
                 if (sequenceIsOutput[s])
                 {
                     sequence->atom.size = (uint32_t) (atomCapacity - sizeof (LV2_Atom));
-                    sequence->atom.type = urids.map (LV2_ATOM__Chunk);
+                    sequence->atom.type = chunkType;
                 }
                 else if (! parametersSent)
                 {
@@ -298,14 +297,14 @@ namespace
                 else
                 {
                     sequence->atom.size = sizeof (LV2_Atom_Sequence_Body);
-                    sequence->atom.type = urids.map (LV2_ATOM__Sequence);
+                    sequence->atom.type = sequenceType;
                     sequence->body.unit = 0;
                     sequence->body.pad = 0;
                 }
             }
             parameters.clear();
 
-            lilv_instance_run (instance, blockSize);
+            lilv_instance_run (instance.get(), blockSize);
         }
 
         /** Adds the squares of the last block's samples, both sides together,
@@ -395,7 +394,8 @@ namespace
         }
 
         UridTable& urids;
-        LilvInstance* instance = nullptr;
+        const LV2_URID chunkType, sequenceType;
+        std::unique_ptr<LilvInstance, decltype (&lilv_instance_free)> instance { nullptr, lilv_instance_free };
         std::vector<float> controls, silence;
         std::vector<std::vector<float>> inputs, outputs;
         std::vector<std::vector<uint64_t>> sequences; // 64-bit words keep the atoms aligned

@@ -8,7 +8,7 @@
 #   apt-get install x42-plugins ardour-lv2-plugins calf-plugins zam-plugins lsp-plugins-lv2
 #
 #   bench/run-peer-benchmark.sh [build folder]      (default: build-tests)
-#   CORE=2 ROUNDS=9 ROUND_SECONDS=120 bench/run-peer-benchmark.sh
+#   CORE=2 ROUNDS=41 ROUND_SECONDS=30 bench/run-peer-benchmark.sh
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -30,7 +30,7 @@ export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
 # os oversampling, knob1 mix, knob3 threshold, knob4 ratio, knob5 attack,
 # knob6 release, knob9 lift, AutoGain_20power automatic gain.
 exec taskset -c "$core" "$build/bench/Lv2PeerBenchmark" \
-    --seconds "${ROUND_SECONDS:-120}" --rounds "${ROUNDS:-9}" \
+    --seconds "${ROUND_SECONDS:-30}" --rounds "${ROUNDS:-41}" \
     --plugin "x42 darc" "http://gareus.org/oss/lv2/darc#stereo" threshold=-30 Ratio=0.45 \
     --plugin "a-comp" "urn:ardour:a-comp#stereo" thr=-21 rat=4 \
     --plugin "Calf Compressor" "http://calf.sourceforge.net/plugins/Compressor" threshold=0.1 ratio=4 \
