@@ -15,7 +15,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build-tests}"
 core="${CORE:-2}"
 
-cmake --build "$build" --target HexalonV3_LV2 Lv2PeerBenchmark
+cmake --build "$build" --target HexalonV3_LV2 Lv2PeerBenchmark >&2
 
 bundle="$(find "$build" -type d -name HexalonV3.lv2 -print -quit)"
 if [ -z "$bundle" ]; then
