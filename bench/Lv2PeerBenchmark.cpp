@@ -404,6 +404,8 @@ namespace
         size_t position = 0, blockStart = 0;
     };
 
+    /** The whole process's CPU time: a plug-in that hands work to a thread of
+        its own pays for that too. */
     double cpuSeconds()
     {
         timespec now {};
