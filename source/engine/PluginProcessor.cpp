@@ -281,6 +281,13 @@ void OrvidAudioProcessor::setCurrentPresetName (const juce::String& name)
     parameterState->state.setProperty (StateIDs::presetModified, false, nullptr);
 }
 
+OrvidAudioProcessor::PresetProperties OrvidAudioProcessor::currentPresetProperties() const
+{
+    const juce::ScopedLock lock (wholeStateLock);
+    const auto& state = parameterState->state;
+    return { state[StateIDs::currentPreset].toString(), (bool) state[StateIDs::presetModified] };
+}
+
 void OrvidAudioProcessor::completeParameterChildren (juce::ValueTree& tree)
 {
     for (auto* parameter : getParameters())

@@ -95,6 +95,18 @@ public:
         hold, leaving every parameter as it is. */
     void setCurrentPresetName (const juce::String& name);
 
+    /** The current preset's name and modified flag as the live tree holds
+        them, read under the lock the three above hold: a host may restore
+        its project on its own thread while the window shows them. Never
+        from the audio thread. */
+    struct PresetProperties
+    {
+        juce::String name;
+        bool modified = false;
+    };
+
+    PresetProperties currentPresetProperties() const;
+
     /** Where the gain-reduction needle settles (0 to 1) for a steady gain
         change in dB (0 or negative). */
     static float needlePositionFor (float gainChangeDb);
@@ -147,9 +159,10 @@ public:
     std::atomic<float>* transXValue = nullptr;
 
 private:
-    // Held around every read of the whole live tree off the message thread
-    // and every write of it, on top of the parameter state's own lock, which
-    // does not cover the tree's properties.
+    // Held around every write of the live tree and every read of it that a
+    // restore on another thread could meet (the window's too), on top of the
+    // parameter state's own lock, which does not cover the tree's properties.
+    // The audio thread never takes it.
     juce::CriticalSection wholeStateLock;
 
     /** Clears the output channels that have no input channel. */

@@ -270,7 +270,7 @@ void ProcessorPresetManager::remember (const juce::File& file, const juce::Strin
 juce::File ProcessorPresetManager::rememberedFile() const
 {
     if (remembered.name.isEmpty() || remembered.hostRestores != hostRestores.load()
-        || parameterState->state[currentPresetId].toString() != remembered.name
+        || processor.currentPresetProperties().name != remembered.name
         || ! PresetFiles::isRegularFile (remembered.file))
         return {};
 

@@ -1,5 +1,6 @@
 #include "PresetSelectorWrapper.h"
 
+#include "PluginProcessor.h"
 #include "PresetBox.h"
 #include "PresetFiles.h"
 
@@ -39,7 +40,7 @@ juce::String ModernPresetSelectorWrapper::currentPresetName() const
     if (presetManager == nullptr)
         return {};
 
-    return presetManager->parameterState->state[presetManager->currentPresetId].toString();
+    return presetManager->processor.currentPresetProperties().name;
 }
 
 void ModernPresetSelectorWrapper::collectAllPresets (const juce::File& folder, const juce::String& extension,
@@ -189,13 +190,8 @@ juce::String ModernPresetSelectorWrapper::displayedName() const
     if (presetManager == nullptr)
         return {};
 
-    const auto& state = presetManager->parameterState->state;
-    auto name = state[presetManager->currentPresetId].toString();
-
-    if ((bool) state[presetManager->presetModifiedId])
-        name << "*";
-
-    return name;
+    const auto current = presetManager->processor.currentPresetProperties();
+    return current.modified ? current.name + "*" : current.name;
 }
 
 void ModernPresetSelectorWrapper::refresh()

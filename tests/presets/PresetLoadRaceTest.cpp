@@ -1,9 +1,14 @@
-// A host saves its project on its own thread while the user loads presets.
+// A host saves or restores its project on its own thread while the user
+// loads presets and the window shows the current one.
 
 #include "PresetFixtures.h"
 
+#include "IconButtons.h"
 #include "ParameterIDs.h"
+#include "PresetBarActions.h"
+#include "PresetSelectorWrapper.h"
 #include "StateBlob.h"
+#include "StateHistory.h"
 
 #include <atomic>
 #include <map>
@@ -102,4 +107,60 @@ TEST_F (PresetLoadRaceTest, aHostSavingDuringLoadsAlwaysGetsOneWholePreset)
         ASSERT_EQ (expected.count (name), 1u) << "save " << i << " names \"" << name << "\"";
         ASSERT_EQ (valuesIn (tree), expected[name]) << "save " << i << " of " << name;
     }
+}
+
+TEST_F (PresetLoadRaceTest, aHostRestoringOnItsOwnThreadLeavesThePresetBarsReadsWhole)
+{
+    OrvidAudioProcessor processor;
+    auto& presets = *processor.presetManager;
+    const auto folder = presets.presetRoot.getChildFile ("User");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    // Two project states that name different presets, both files present.
+    std::vector<juce::MemoryBlock> projects;
+
+    for (const auto* name : { "Soft", "Hard" })
+    {
+        processor.parameterState->getParameter (ParameterIDs::input)->setValueNotifyingHost (projects.empty() ? 0.2f : 0.8f);
+        ASSERT_TRUE (presets.savePresetInternal (folder.getChildFile (juce::String (name) + ".rcp")));
+        processor.getStateInformation (projects.emplace_back());
+    }
+
+    // What the window's preset bar is made of, without the window.
+    ModernPresetSelectorWrapper browser (&presets);
+    palvane::license::HeartFavButton heart;
+    juce::LookAndFeel_V4 dialogStyle;
+    palvane::license::StateHistory history (processor);
+    juce::Component window;
+    palvane::license::PresetBarActions bar (window, presets, browser, heart, dialogStyle, history);
+    ASSERT_TRUE (presets.favoritesManager->toggleFavorite (folder.getChildFile ("Hard.rcp")));
+
+    std::atomic<bool> showing { true };
+    std::atomic<int> restores { 0 };
+
+    std::thread host ([&]
+    {
+        for (size_t i = 0; showing; ++i)
+        {
+            const auto& project = projects[i % projects.size()];
+            processor.setStateInformation (project.getData(), (int) project.getSize());
+            ++restores;
+        }
+    });
+
+    // What the window does on its timer and its "<" and ">" buttons, for a
+    // while and more while the host has hardly had a turn.
+    for (int i = 0; i < 300 || (restores.load() <= 10 && i < 30000); ++i)
+    {
+        browser.timerCallback();
+        bar.updateHeartButton();
+        bar.step (i % 3 == 0 ? -1 : 1);
+
+        const auto shown = browser.displayedName();
+        EXPECT_TRUE (shown == "Soft" || shown == "Hard" || shown == "Default") << shown;
+    }
+
+    showing = false;
+    host.join();
+    EXPECT_GT (restores.load(), 10);
 }
