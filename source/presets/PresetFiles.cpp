@@ -291,10 +291,10 @@ namespace PresetFiles
 
             for (auto& candidate : candidates)
             {
-                const auto resolved = canonicalPath (candidate.folder);
-
                 if (tree.folders.size() >= maxFolders)
                     break;
+
+                const auto resolved = canonicalPath (candidate.folder);
 
                 // The root itself or a folder that holds it (a link to "/" or
                 // to the home folder), or a folder that a better road has
