@@ -168,8 +168,10 @@ namespace palvane::license
         if (! file.existsAsFile())
             return "The preset file no longer exists. Nothing was deleted.";
 
-        if (! PresetFiles::liesInside (file, manager.presetRoot))
-            return "The preset file lies outside the preset folder. Nothing was deleted.";
+        // Only a preset that the preset list shows is deleted: one in a
+        // linked folder the list reads, never a file that it does not.
+        if (! PresetFiles::FolderTree::read (manager.presetRoot, manager.presetExtension).listsPreset (file))
+            return "The preset file is not in the preset folder's list. Nothing was deleted.";
 
         if (! file.deleteFile())
             return "The preset file could not be deleted. Nothing was changed.";

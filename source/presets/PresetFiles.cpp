@@ -206,13 +206,6 @@ namespace PresetFiles
         return file.getFullPathName();
     }
 
-    bool liesInside (const juce::File& entry, const juce::File& folder)
-    {
-        const auto root = canonicalPath (folder);
-        const auto parent = canonicalPath (entry.getParentDirectory());
-        return parent == root || parent.startsWith (root + juce::File::getSeparatorString());
-    }
-
     //==============================================================================
     std::vector<juce::File> NumberedLayout::inNumberOrder() const
     {
@@ -226,7 +219,7 @@ namespace PresetFiles
     }
 
     //==============================================================================
-    FolderTree FolderTree::read (const juce::File& root, const juce::String& extension, int maxDepth)
+    FolderTree FolderTree::read (const juce::File& root, const juce::String& extension, int maxDepth, size_t maxFolders)
     {
         FolderTree tree;
 
@@ -298,11 +291,15 @@ namespace PresetFiles
 
             for (auto& candidate : candidates)
             {
+                if (tree.folders.size() >= maxFolders)
+                    break;
+
                 const auto resolved = canonicalPath (candidate.folder);
 
-                // Outside the root (a link to "/" or to another disk), or a
-                // folder that a better road has reached already.
-                if (! isAtOrUnder (resolved, resolvedRoot) || ! claimed.insert (resolved).second)
+                // The root itself or a folder that holds it (a link to "/" or
+                // to the home folder), or a folder that a better road has
+                // reached already.
+                if (isAtOrUnder (resolvedRoot, resolved) || ! claimed.insert (resolved).second)
                     continue;
 
                 const auto isUser = isUserFolder (candidate.folder);
@@ -395,6 +392,15 @@ namespace PresetFiles
     juce::File FolderTree::findByName (const juce::String& presetName) const
     {
         return folders.empty() ? juce::File() : findIn (0, presetName);
+    }
+
+    bool FolderTree::listsPreset (const juce::File& file) const
+    {
+        for (const auto& folder : folders)
+            if (std::find (folder.presets.begin(), folder.presets.end(), file) != folder.presets.end())
+                return true;
+
+        return false;
     }
 
     NumberedLayout readNumberedLayout (const juce::File& root, const juce::String& extension)
@@ -511,8 +517,23 @@ namespace PresetFiles
         }
     } // namespace
 
-    bool replaceContent (const juce::File& target, const void* data, size_t numBytes)
+    bool replaceContent (const juce::File& path, const void* data, size_t numBytes)
     {
+        auto target = path;
+
+       #if ! JUCE_WINDOWS
+        if (path.isSymbolicLink())
+        {
+            // Renaming onto the link would replace the link itself with a
+            // plain file: the file it leads to is replaced instead. A link
+            // that leads nowhere or round in a loop resolves to nothing.
+            target = juce::File (canonicalPath (path));
+
+            if (target.isSymbolicLink() || ! isRegularFile (target))
+                return false;
+        }
+       #endif
+
         if (target.isDirectory() || ! mayBeWritten (target))
             return false;
 

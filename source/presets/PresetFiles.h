@@ -43,11 +43,6 @@ namespace PresetFiles
         the path as given when it does not exist. */
     juce::String canonicalPath (const juce::File& file);
 
-    /** True when the entry's own folder, links resolved, is the folder or
-        lies inside it: removing or replacing the entry then changes nothing
-        outside the folder. */
-    bool liesInside (const juce::File& entry, const juce::File& folder);
-
     //==============================================================================
     /** The presets that the category scan numbers: those directly in the
         root, then those directly in each User folder, then those directly in
@@ -74,20 +69,34 @@ namespace PresetFiles
         so the flat list, the numbered layout and the find by name always
         see the same folders under the same paths.
 
-        Symbolic links are followed, but only to folders that lie inside the
-        root (links resolved), and each real folder is read once, however
-        many roads lead to it. Of several roads the shallower wins; at equal
-        depth a folder that is no link beats a link; then path order. So a
-        link beside the folder it names adds nothing, and a first-level link
-        to a deeper folder makes that folder a category of its own.
+        Symbolic links are followed wherever they lead (a User folder that
+        is a link to a synced folder elsewhere is read like any other),
+        except back into the root or into a folder that holds the root:
+        either would read the root again, or the whole disk. Each real folder
+        (links resolved) is read once, however many roads lead to it. Of
+        several roads the shallower wins; at equal depth a folder that is no
+        link beats a link; then path order. So a link beside the folder it
+        names adds nothing, and a first-level link to a deeper folder makes
+        that folder a category of its own.
+
+        A link to a large folder elsewhere (a system folder, a whole other
+        disk) is still followed, so one walk reads at most maxFolders
+        folders, level by level; the rest are left out.
     */
     class FolderTree
     {
     public:
+        /** Far more folders than any preset collection has, yet few enough
+            that a link into a large folder keeps a step of the preset
+            buttons short. */
+        static constexpr size_t folderLimit = 10000;
+
         /** Reads the root and the folders below it, at most maxDepth levels
-            down (0: the root alone). A missing root gives an empty tree. */
+            down (0: the root alone), and at most maxFolders folders, the root
+            included. A missing root gives an empty tree. */
         static FolderTree read (const juce::File& root, const juce::String& extension,
-                                int maxDepth = std::numeric_limits<int>::max());
+                                int maxDepth = std::numeric_limits<int>::max(),
+                                size_t maxFolders = folderLimit);
 
         /** Every preset: at each folder its own presets, then its User
             folders', then its other sub-folders', each walked completely
@@ -101,6 +110,11 @@ namespace PresetFiles
             exactly, walking depth first with each folder's entries in the
             order the file system listed them; an empty file when none does. */
         juce::File findByName (const juce::String& presetName) const;
+
+        /** True when the file is one of the presets read, under the very
+            path the walk gives it. Only such a file may be deleted: the
+            preset folder's listing decides, not where the file lies. */
+        bool listsPreset (const juce::File& file) const;
 
     private:
         struct Folder
@@ -161,6 +175,12 @@ namespace PresetFiles
 
         A target that this user may not write (a read-only file) is refused
         before anything is written, and keeps its bytes and its mode.
+
+        A target that is a symbolic link (or a chain of them) is written
+        through: the regular file it finally leads to is replaced, in that
+        file's own folder, and the link stays as it is. A link that leads
+        nowhere, round in a loop or to anything but a regular file is
+        refused.
     */
     bool replaceContent (const juce::File& target, const void* data, size_t numBytes);
 

@@ -63,11 +63,28 @@ namespace UserPresetTarget
     Choice choose (const juce::File& presetRoot, const juce::String& enteredText, const juce::String& extension)
     {
         const auto name = enteredText.trim();
-        const auto userFolder = userFolderIn (presetRoot);
+        auto userFolder = userFolderIn (presetRoot);
         const auto existing = userFolder.isDirectory() ? userFolder : presetRoot;
 
         if (auto problem = problemWithName (name, extension, fileNameLimitOf (existing)); problem.isNotEmpty())
             return { {}, problem };
+
+        if (userFolder.isDirectory())
+        {
+            // A preset saved where the preset list does not look could
+            // never be chosen or stepped to: the User folder is the first one
+            // the walk reads under its own name, and a User folder that is a
+            // link the walk does not follow (back into the preset folder, or
+            // into a folder that holds it) takes no preset.
+            const auto layout = PresetFiles::readNumberedLayout (presetRoot, extension);
+
+            if (layout.userFolders.empty())
+                return { {}, "The User folder is a link to a folder that the preset list does not read (the preset "
+                             "folder itself, a folder inside it, or a folder that holds it), so a preset saved there "
+                             "could never be chosen. Nothing was saved." };
+
+            userFolder = layout.userFolders.front().folder;
+        }
 
         if (! userFolder.isDirectory() && ! userFolder.createDirectory().wasOk())
             return { {}, "The User preset folder could not be created." };

@@ -29,8 +29,11 @@ namespace UserPresetTarget
     juce::File userFolderIn (const juce::File& presetRoot);
 
     /** The file in the User folder that the entered text names. Refuses an
-        unusable name before touching anything; then creates the User folder
-        when it is missing and checks that the file's folder, links resolved,
-        is the User folder. */
+        unusable name before touching anything. The User folder is the first
+        one that the preset folder's walk reads (it may be a link to a folder
+        elsewhere); one that is there but not read is refused, since what is
+        saved in it would never be listed. A missing User folder is created.
+        Last, checks that the file's folder, links resolved, is the User
+        folder. */
     Choice choose (const juce::File& presetRoot, const juce::String& enteredText, const juce::String& extension);
 } // namespace UserPresetTarget

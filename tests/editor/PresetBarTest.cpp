@@ -620,12 +620,47 @@ TEST_F (PresetBar, cancelAndEscapeDeleteNothing)
     EXPECT_EQ (currentName(), "Mine");
 }
 
+TEST_F (PresetBar, aUserFolderLinkedElsewhereIsListedSteppedSavedIntoAndDeletedFrom)
+{
+    // The way users keep synced presets: User is a link to a folder elsewhere.
+    const auto synced = TempHome::folder().getChildFile ("Sync");
+    ASSERT_TRUE (synced.createDirectory().wasOk());
+    ASSERT_TRUE (synced.createSymbolicLink (root.getChildFile ("User"), true));
+    writePreset ("User/Mine.rcp", 2.0f);
+    writePreset ("A.rcp", 1.0f);
+    const auto& shown = (*window)->presetSelector->selector;
+
+    (*window)->nextButton.onClick();
+    EXPECT_NEAR (threshold(), 2.0f, 1.0e-3f) << "NEXT reaches the preset in the linked folder";
+    EXPECT_EQ (currentName(), "Mine");
+    ASSERT_EQ (shown.categories.size(), 2u);
+    EXPECT_EQ (shown.categories[1].name, "User");
+
+    setThreshold (3.0f);
+    saveAs ("New");
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FLOAT_EQ (thresholdIn (synced.getChildFile ("New.rcp")), 3.0f);
+    EXPECT_TRUE (root.getChildFile ("User").isSymbolicLink());
+    (*window)->prevButton.onClick();
+    EXPECT_EQ (currentName(), "Mine") << "the saved preset is in the list, after Mine";
+
+    (*window)->deleteButton.onClick();
+    ASSERT_NE (dialog(), nullptr);
+    EXPECT_TRUE (dialog()->shownMessage().contains ("User/Mine.rcp"));
+    press ("Delete");
+    EXPECT_EQ (dialog(), nullptr);
+    EXPECT_FALSE (synced.getChildFile ("Mine.rcp").exists());
+    EXPECT_TRUE (synced.getChildFile ("New.rcp").existsAsFile());
+    EXPECT_EQ (currentName(), "");
+    synced.deleteRecursively();
+}
+
 /** What may change while the delete dialog is open, or make the deletion
     fail; each leaves the file and the name as they were and tells the user. */
 enum class DeleteObstacle
 {
     currentPresetChanged,
-    fileOutsideTheFolder,
+    fileNotListed,
     deletionFails
 };
 
@@ -634,7 +669,7 @@ void PrintTo (DeleteObstacle obstacle, std::ostream* os)
     switch (obstacle)
     {
         case DeleteObstacle::currentPresetChanged: *os << "current preset changed"; break;
-        case DeleteObstacle::fileOutsideTheFolder: *os << "file outside the folder"; break;
+        case DeleteObstacle::fileNotListed: *os << "file the preset list does not show"; break;
         case DeleteObstacle::deletionFails: *os << "deletion fails"; break;
     }
 }
@@ -645,10 +680,10 @@ class RefusedDelete : public PresetBar, public ::testing::WithParamInterface<Del
 
 TEST_P (RefusedDelete, deletesNothingChangesNothingAndTellsTheUser)
 {
-    // A folder link can lead out of the preset folder; the scan follows it.
-    const auto outside = TempHome::folder().getChildFile ("outside");
-    ASSERT_TRUE (outside.createDirectory().wasOk());
-    const bool viaLink = GetParam() == DeleteObstacle::fileOutsideTheFolder;
+    // A link into the folder that holds the preset folder is not followed,
+    // yet the preset saved through it is the current one.
+    const auto outside = root.getParentDirectory();
+    const bool viaLink = GetParam() == DeleteObstacle::fileNotListed;
 
     if (viaLink)
     {
@@ -686,11 +721,11 @@ TEST_P (RefusedDelete, deletesNothingChangesNothingAndTellsTheUser)
 
     press ("Cancel");
     EXPECT_EQ (dialog(), nullptr);
-    outside.deleteRecursively();
+    outside.getChildFile ("Mine.rcp").deleteFile();
 }
 
 INSTANTIATE_TEST_SUITE_P (Obstacles, RefusedDelete,
-                          ::testing::Values (DeleteObstacle::currentPresetChanged, DeleteObstacle::fileOutsideTheFolder,
+                          ::testing::Values (DeleteObstacle::currentPresetChanged, DeleteObstacle::fileNotListed,
                                              DeleteObstacle::deletionFails));
 
 TEST_F (PresetBar, deleteAsksNothingWithoutAName)

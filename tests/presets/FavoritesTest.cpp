@@ -181,6 +181,23 @@ TEST_F (PresetFavoritesTest, instancesSharingTheFileKeepEachOthersChanges)
     EXPECT_EQ (textOf (favoritesFile), "y.rcp\r\nz.rcp\r\n");
 }
 
+TEST_F (PresetFavoritesTest, aFavoritesFileThatIsALinkStaysOneAndItsTargetTakesTheChange)
+{
+    const auto synced = TempHome::folder().getChildFile ("Sync/Favorites.txt");
+    ASSERT_TRUE (synced.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (synced.replaceWithText ("a.rcp\r\n"));
+    ASSERT_TRUE (synced.createSymbolicLink (favoritesFile, false));
+
+    FavoritesManager favourites (root);
+    EXPECT_TRUE (favourites.toggleFavorite (root.getChildFile ("b.rcp")));
+
+    EXPECT_TRUE (favoritesFile.isSymbolicLink());
+    EXPECT_EQ (textOf (synced), "a.rcp\r\nb.rcp\r\n");
+    EXPECT_EQ (entriesOf (FavoritesManager (root)), (std::vector<std::string> { "a.rcp", "b.rcp" }));
+    EXPECT_EQ (synced.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left behind";
+    synced.getParentDirectory().deleteRecursively();
+}
+
 TEST_F (PresetFavoritesTest, aFailedWriteKeepsTheChangeInMemory)
 {
     const auto missingFolder = root.getChildFile ("gone");

@@ -159,6 +159,54 @@ TEST_F (PresetManagerTest, savingOverAnExistingPresetReplacesItAndLeavesNoTempor
     EXPECT_EQ (entries[0], file);
 }
 
+TEST_F (PresetManagerTest, savingOverALinkWritesThroughItAndALinkToNoFileIsRefused)
+{
+    OrvidAudioProcessor processor;
+    const auto folder = userFolder();
+    const auto elsewhere = TempHome::folder().getChildFile ("Sync");
+    const auto target = elsewhere.getChildFile ("Target.rcp");
+    const auto link = folder.getChildFile ("Foo.rcp");
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<juce::File, juce::File>> links; // from, to
+        bool saved;
+    } cases[] = {
+        { "link to a preset elsewhere", { { link, target } }, true },
+        { "chain of links", { { link, folder.getChildFile ("Mid.rcp") }, { folder.getChildFile ("Mid.rcp"), target } }, true },
+        { "link that leads nowhere", { { link, elsewhere.getChildFile ("Missing.rcp") } }, false },
+        { "loop of links", { { link, folder.getChildFile ("Bar.rcp") }, { folder.getChildFile ("Bar.rcp"), link } }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (folder.deleteRecursively() && folder.createDirectory().wasOk());
+        ASSERT_TRUE (elsewhere.deleteRecursively() && elsewhere.createDirectory().wasOk());
+        ASSERT_TRUE (target.replaceWithText ("old"));
+
+        for (const auto& [from, to] : c.links)
+            ASSERT_TRUE (to.createSymbolicLink (from, false));
+
+        setValue (processor, ParameterIDs::threshold, 5.0f);
+        EXPECT_EQ (processor.presetManager->savePresetInternal (link), c.saved);
+
+        EXPECT_TRUE (link.isSymbolicLink()) << "the user's link stays a link";
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), (int) c.links.size())
+            << "nothing else written beside the link";
+
+        if (c.saved)
+            EXPECT_FLOAT_EQ ((float) parameterChild (treeOfPresetFile (target), ParameterIDs::threshold)["value"], 5.0f);
+        else
+            EXPECT_EQ (textOf (target), "old");
+
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left behind";
+    }
+
+    elsewhere.deleteRecursively();
+}
+
 TEST_F (PresetManagerTest, loadingTakesNameFlagAndValuesFromTheFileNotItsFileName)
 {
     OrvidAudioProcessor processor;

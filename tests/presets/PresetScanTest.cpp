@@ -145,6 +145,7 @@ TEST_F (PresetScanTest, numbersGroupsAndListsPresetsInPathOrder)
     {
         SCOPED_TRACE (c.what);
         ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.getSiblingFile ("Sync").deleteRecursively());
         ASSERT_TRUE (root.createDirectory().wasOk());
         createFiles (root, c.files);
         setFavorites (c.favourites);
@@ -211,7 +212,7 @@ TEST_F (PresetScanTest, aLinkBackToAParentFolderEndsTheWalks)
     EXPECT_EQ (scan ("x", currentIndex, counter), "A(A=0) Sub(x=1)");
 }
 
-TEST_F (PresetScanTest, eachFolderInsideTheRootIsWalkedOnceByItsBestRoad)
+TEST_F (PresetScanTest, eachFolderIsWalkedOnceByItsBestRoad)
 {
     struct Link
     {
@@ -220,7 +221,8 @@ TEST_F (PresetScanTest, eachFolderInsideTheRootIsWalkedOnceByItsBestRoad)
     };
 
     // Of several roads to one folder the shallower wins, then the folder
-    // that is no link; links that lead out of the root are not followed.
+    // that is no link. Links out of the root are followed ("../Sync" lies
+    // beside it), but not back into the root or into a folder holding it.
     const struct
     {
         const char* what;
@@ -234,14 +236,19 @@ TEST_F (PresetScanTest, eachFolderInsideTheRootIsWalkedOnceByItsBestRoad)
         { "deeper link to a first-level folder", { "Bass/b.rcp", "Keys/k.rcp" }, { { "Keys/More", "Bass" } },
           "Bass(b=0) Keys(k=1)", "Bass/b.rcp Keys/k.rcp" },
         { "link to the root", { "A.rcp" }, { { "Up", "" } }, "A(A=0)", "A.rcp" },
-        { "links out of the root", { "A.rcp", "Deep/x.rcp" }, { { "Deep/slash", "/" }, { "Out", ".." } },
+        { "links to / and to the folder holding the root", { "A.rcp", "Deep/x.rcp" }, { { "Deep/slash", "/" }, { "Out", ".." } },
           "A(A=0) Deep(x=1)", "A.rcp Deep/x.rcp" },
+        { "User linked to a folder elsewhere", { "A.rcp", "../Sync/Mine.rcp" }, { { "User", "../Sync" } },
+          "A(A=0) User(Mine=1)", "A.rcp User/Mine.rcp" },
+        { "a folder elsewhere linking back in", { "Bass/b.rcp", "../Sync/s.rcp" }, { { "Synced", "../Sync" }, { "../Sync/Back", "Bass" } },
+          "Bass(b=0) Synced(s=1)", "Bass/b.rcp Synced/s.rcp" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.getSiblingFile ("Sync").deleteRecursively());
         ASSERT_TRUE (root.createDirectory().wasOk());
         createFiles (root, c.files);
 
@@ -303,6 +310,62 @@ TEST_F (PresetScanTest, aFolderReachedByManyRoadsIsListedOnce)
     setCurrentName ("p15");
     EXPECT_EQ (wrapper.getCurrentPresetIndex(), 15);
     EXPECT_EQ (wrapper.getCurrentPresetFile(), folder (15).getChildFile ("p15.rcp"));
+}
+
+TEST_F (PresetScanTest, aLatticeOfLinksElsewhereIsReadOncePerFolder)
+{
+    // Sixteen folders beside the root, each with a preset and two links to
+    // the next, reached through one link: 2^15 roads lead to the last one.
+    constexpr int numFolders = 16;
+    const auto folder = [this] (int i) { return root.getSiblingFile (juce::String::formatted ("Lattice/F%02d", i)); };
+    juce::StringArray expected;
+    juce::String road = "Linked";
+
+    for (int i = 0; i < numFolders; ++i, road += "/a")
+    {
+        const auto name = juce::String::formatted ("p%02d.rcp", i);
+        ASSERT_TRUE (folder (i).getChildFile (name).create().wasOk());
+        expected.add (road + "/" + name);
+    }
+
+    for (int i = 0; i + 1 < numFolders; ++i)
+        for (const auto* linkName : { "a", "b" })
+            ASSERT_TRUE (folder (i + 1).createSymbolicLink (folder (i).getChildFile (linkName), true));
+
+    ASSERT_TRUE (folder (0).createSymbolicLink (root.getChildFile ("Linked"), true));
+
+    EXPECT_EQ (flatList (root), expected.joinIntoString (" ").toStdString());
+
+    int currentIndex = -1, counter = 0;
+    EXPECT_EQ (scan ("", currentIndex, counter), "Linked(p00=0)");
+
+    // The walk's own paths are listed, not where the files really lie.
+    const auto tree = PresetFiles::FolderTree::read (root, ".rcp");
+    EXPECT_TRUE (tree.listsPreset (root.getChildFile ("Linked/a/p01.rcp")));
+    EXPECT_FALSE (tree.listsPreset (folder (1).getChildFile ("p01.rcp")));
+    EXPECT_FALSE (tree.listsPreset (root.getChildFile ("Linked/b/p01.rcp")));
+    root.getSiblingFile ("Lattice").deleteRecursively();
+}
+
+TEST_F (PresetScanTest, aWalkReadsNoMoreThanItsFolderLimitLevelByLevel)
+{
+    createFiles (root, { "A.rcp", "F1/a.rcp", "F2/b.rcp", "F2/Deep/c.rcp", "F3/d.rcp" });
+
+    const auto flatUpTo = [this] (size_t limit)
+    {
+        juce::StringArray paths;
+
+        for (const auto& file : PresetFiles::FolderTree::read (root, ".rcp", std::numeric_limits<int>::max(), limit).flatList())
+            paths.add (file.getRelativePathFrom (root));
+
+        return paths.joinIntoString (" ").toStdString();
+    };
+
+    EXPECT_EQ (flatUpTo (1), "A.rcp");
+    EXPECT_EQ (flatUpTo (3), "A.rcp F1/a.rcp F2/b.rcp");
+    EXPECT_EQ (flatUpTo (4), "A.rcp F1/a.rcp F2/b.rcp F3/d.rcp") << "the first level before any deeper folder";
+    EXPECT_EQ (flatUpTo (5), flatList (root));
+    EXPECT_EQ (PresetFiles::FolderTree::folderLimit, 10000u);
 }
 
 TEST_F (PresetScanTest, onlyRegularFilesAndLinksToThemArePresets)

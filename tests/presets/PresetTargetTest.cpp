@@ -138,6 +138,42 @@ TEST_F (PresetTargetTest, aUserFolderThatCannotBeMadeRefusesTheSave)
     EXPECT_EQ (choice.file, juce::File());
 }
 
+TEST_F (PresetTargetTest, aLinkedUserFolderTakesPresetsOnlyWhereThePresetListReads)
+{
+    const auto elsewhere = TempHome::folder().getChildFile ("Sync");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    ASSERT_TRUE (root.getChildFile ("Bass").createDirectory().wasOk());
+
+    const struct
+    {
+        const char* what;
+        juce::File target;
+        bool saved;
+    } cases[] = {
+        { "a folder elsewhere", elsewhere, true },
+        { "the preset folder", root, false },
+        { "the folder holding it", root.getParentDirectory(), false },
+        { "/", juce::File ("/"), false },
+        { "a category folder", root.getChildFile ("Bass"), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto user = root.getChildFile ("User");
+        user.deleteFile();
+        ASSERT_TRUE (c.target.createSymbolicLink (user, true));
+
+        const auto choice = UserPresetTarget::choose (root, "Mine", ".rcp");
+
+        EXPECT_EQ (choice.file, c.saved ? user.getChildFile ("Mine.rcp") : juce::File());
+        EXPECT_EQ (choice.problem.isEmpty(), c.saved) << choice.problem;
+        EXPECT_TRUE (user.isSymbolicLink());
+    }
+
+    elsewhere.deleteRecursively();
+}
+
 //==============================================================================
 class CurrentPresetFileTest : public PresetTargetTest
 {
