@@ -106,11 +106,11 @@ protected:
     juce::String favourites() { return textOf (root.getChildFile ("Favorites.txt")); }
 
     /** The presets of the browser's "Favorites" category, "|" between them. */
-    juce::String favouritesCategory()
+    std::string favouritesCategory()
     {
         for (const auto& category : (*window)->presetSelector->selector.categories)
             if (category.name == "Favorites")
-                return category.presetNames.joinIntoString ("|");
+                return category.presetNames.joinIntoString ("|").toStdString();
 
         return {};
     }
