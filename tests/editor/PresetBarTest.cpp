@@ -445,6 +445,7 @@ TEST_F (PresetBar, aFavoritesFileThatCannotBeChangedIsReported)
     EXPECT_EQ (favouritesCategory(), "A");
     ASSERT_NE (dialog(), nullptr) << "the user is told";
     EXPECT_EQ (dialog()->getName(), "Favorites");
+    EXPECT_TRUE (dialog()->isAlwaysOnTop()) << "not hidden by the open menu";
     press ("OK");
     selector.hideMenu();
 }
