@@ -58,6 +58,7 @@ namespace palvane::license
         heartButton.onClick = [this] { presetBar->toggleFavourite(); };
         addAndMakeVisible (heartButton);
         presetSelector->onPresetChanged = [this] { updateHeartButton(); };
+        presetSelector->onFavoritesRefused = [this] { presetBar->tellFavoritesUnchanged(); };
         presetSelector->loadChosenFile = [this] (const juce::File& file)
         {
             StateHistory::ScopedRestore loading (history);

@@ -30,20 +30,29 @@ namespace palvane::license
     //==============================================================================
     void PresetBarActions::toggleFavourite()
     {
+        bool refused = false;
+
         if (auto* favourites = manager.favoritesManager.get())
         {
             if (const auto file = CurrentPresetFile::resolve (browser); file.existsAsFile())
             {
-                if (! favourites->toggleFavorite (file) && dialog == nullptr)
-                    show (PresetDialog::notice ("Favorites", "The favorites list could not be changed: \"Favorites.txt\" in the "
-                                                             "preset folder cannot be read or written.",
-                                                dialogStyle));
-
+                refused = ! favourites->toggleFavorite (file);
                 browser.refresh();
             }
         }
 
         updateHeartButton();
+
+        if (refused)
+            tellFavoritesUnchanged();
+    }
+
+    void PresetBarActions::tellFavoritesUnchanged()
+    {
+        if (dialog == nullptr)
+            show (PresetDialog::notice ("Favorites", "The favorites list could not be changed: \"Favorites.txt\" in the "
+                                                     "preset folder cannot be read or written.",
+                                        dialogStyle));
     }
 
     void PresetBarActions::updateHeartButton()

@@ -33,6 +33,10 @@ namespace palvane::license
         /** Heart: makes the current preset's file a favourite or not. */
         void toggleFavourite();
 
+        /** Tells the user that a heart left the favourites as they were,
+            unless another dialog is open. */
+        void tellFavoritesUnchanged();
+
         /** Sets the heart's mark from the current preset's file. */
         void updateHeartButton();
 

@@ -5,8 +5,86 @@
 #include "PresetFiles.h"
 #include "PresetReader.h"
 
+#if ! JUCE_WINDOWS
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/file.h>
+ #include <unistd.h>
+#endif
+
 namespace
 {
+    /** For its lifetime, the one change of the favourites file of a preset
+        folder that is under way, among every writer in this process and in
+        others.
+
+        On POSIX systems it is a lock on the folder itself, which is never
+        replaced as the file is and needs no file of its own. A folder that
+        cannot be opened or locked (missing, or on a file system without
+        locks) is not waited for: the change goes ahead unguarded, as it
+        would anywhere else. Only a lock that another writer really holds
+        makes it wait, and then give up.
+    */
+    class FavoritesLock
+    {
+    public:
+        FavoritesLock (const juce::File& folder, int waitMs)
+        {
+           #if JUCE_WINDOWS
+            lock = std::make_unique<juce::InterProcessLock> ("HexalonV3 favourites "
+                                                             + juce::String::toHexString (folder.getFullPathName().toLowerCase().hashCode64()));
+            busy = ! lock->enter (waitMs);
+           #else
+            descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+
+            if (descriptor < 0)
+                return;
+
+            const auto giveUpAt = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, waitMs);
+
+            while (::flock (descriptor, LOCK_EX | LOCK_NB) != 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                if (errno != EWOULDBLOCK)
+                    break;
+
+                if ((juce::int32) (giveUpAt - juce::Time::getMillisecondCounter()) <= 0)
+                {
+                    busy = true;
+                    break;
+                }
+
+                juce::Thread::sleep (5);
+            }
+           #endif
+        }
+
+        ~FavoritesLock()
+        {
+           #if ! JUCE_WINDOWS
+            // Closing the folder releases its lock.
+            if (descriptor >= 0)
+                ::close (descriptor);
+           #endif
+        }
+
+        /** True when another writer held the lock for the whole wait. */
+        bool isBusy() const noexcept { return busy; }
+
+    private:
+        bool busy = false;
+
+       #if JUCE_WINDOWS
+        std::unique_ptr<juce::InterProcessLock> lock;
+       #else
+        int descriptor = -1;
+       #endif
+
+        JUCE_DECLARE_NON_COPYABLE (FavoritesLock)
+    };
+
     /** Well-formed UTF-8 as the standard defines it: no stray continuation
         byte, no overlong form, no surrogate, nothing beyond U+10FFFF, and
         no NUL. */
@@ -154,15 +232,31 @@ bool FavoritesManager::toggleFavorite (const juce::File& presetFile)
     // may hold entries this instance never saw, so it is not replaced.
     const bool wasFavorite = relativePaths.contains (entry);
 
-    if (! readFavoriteEntries (favoritesFile, relativePaths))
+    // Shown only once the file holds it: the heart and the menu never
+    // promise a favourite that the next start will not find.
+    const auto shown = relativePaths;
+
+    const FavoritesLock lock (presetRoot, lockWaitMs);
+
+    if (lock.isBusy() || ! readFavoriteEntries (favoritesFile, relativePaths))
+    {
+        relativePaths = shown;
         return false;
+    }
 
     if (wasFavorite)
         relativePaths.removeString (entry);
     else if (! relativePaths.contains (entry))
         relativePaths.add (entry);
 
-    return saveFavorites();
+    if (afterReading != nullptr)
+        afterReading();
+
+    if (saveFavorites())
+        return true;
+
+    relativePaths = shown;
+    return false;
 }
 
 bool FavoritesManager::saveFavorites()
@@ -173,6 +267,12 @@ bool FavoritesManager::saveFavorites()
         text << entry << "\n";
 
     const auto bytes = PresetFiles::textWithCrLf (text);
+
+    // A larger file would be refused unread at the next start, and every
+    // favourite with it.
+    if ((juce::int64) bytes.getSize() > PresetFiles::maximumFileSize)
+        return false;
+
     return PresetFiles::replaceContent (favoritesFile, bytes.getData(), bytes.getSize());
 }
 

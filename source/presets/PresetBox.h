@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class OrvidAudioProcessor;
@@ -26,15 +27,25 @@ public:
         read again first and the change applied to what it holds: a favourite
         set elsewhere survives, one removed elsewhere does not come back.
 
-        Returns true when the file holds the change. When "Favorites.txt" is
-        there but cannot be read (no permission, too large, not a regular
-        file), nothing changes, the file is left alone and the result is
-        false; when only the write fails, the list keeps the change.
+        The read, the change and the write happen under a lock that every
+        instance, in this process or another, takes for its own change, so
+        none writes over a change made between its read and its write.
+
+        Returns true when the file holds the change; the list then holds
+        the file's entries. Otherwise the list and the file stay as they
+        were and the result is false: when "Favorites.txt" is there but
+        cannot be read (no permission, too large, not a regular file), when
+        it cannot be written, when the changed list would be too large to
+        be read back, or when another writer held the lock for longer than
+        lockWaitMs.
     */
     bool toggleFavorite (const juce::File& presetFile);
 
     /** Rewrites "Favorites.txt" from relativePaths, one entry and CR LF per
-        line. Returns false when the file could not be written. */
+        line. Returns false, writing nothing, when the text would be larger
+        than the largest favourites file that is read; also false when the
+        file could not be written. Takes no lock: toggleFavorite calls it
+        under its own. */
     bool saveFavorites();
 
     /** True when the preset's path relative to the preset folder equals an
@@ -48,6 +59,15 @@ public:
     juce::File presetRoot;
     juce::File favoritesFile;
     juce::StringArray relativePaths;
+
+    /** How long a toggle waits for another writer to finish its change
+        before it is refused. */
+    int lockWaitMs = 2000;
+
+    /** When set, runs in every toggle while the lock is held, after the
+        file was read and before it is replaced: the one moment another
+        writer's change would be lost without the lock. */
+    std::function<void()> afterReading;
 
 private:
     /** The file's entries: lines ending in LF, CR LF or CR, trimmed, blank

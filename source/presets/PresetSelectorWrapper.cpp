@@ -280,7 +280,7 @@ void ModernPresetSelectorWrapper::heartClicked (const juce::File& file)
     if (presetManager == nullptr || presetManager->favoritesManager == nullptr)
         return;
 
-    presetManager->favoritesManager->toggleFavorite (file);
+    const auto changed = presetManager->favoritesManager->toggleFavorite (file);
 
     // The closed selector's list, which the next opening copies, the open
     // menu and the owner's heart follow the favourites at once.
@@ -291,4 +291,7 @@ void ModernPresetSelectorWrapper::heartClicked (const juce::File& file)
 
     if (onPresetChanged != nullptr)
         onPresetChanged();
+
+    if (! changed && onFavoritesRefused != nullptr)
+        onFavoritesRefused();
 }

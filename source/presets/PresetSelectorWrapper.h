@@ -91,6 +91,11 @@ public:
     /** The owner's handler for a changed preset name or favourites list. */
     std::function<void()> onPresetChanged;
 
+    /** Runs after a heart in the submenu could not change the favourites
+        (the list and its hearts stay as they were), so the owner can tell
+        the user why. */
+    std::function<void()> onFavoritesRefused;
+
     /** Loads the file chosen in the menu, when set, in place of the manager
         loading it directly: the owner loads it under its own history guard,
         so that the controls following the load record no undo point. */

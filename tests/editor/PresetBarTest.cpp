@@ -105,6 +105,16 @@ protected:
 
     juce::String favourites() { return textOf (root.getChildFile ("Favorites.txt")); }
 
+    /** The presets of the browser's "Favorites" category, "|" between them. */
+    std::string favouritesCategory()
+    {
+        for (const auto& category : (*window)->presetSelector->selector.categories)
+            if (category.name == "Favorites")
+                return category.presetNames.joinIntoString ("|").toStdString();
+
+        return {};
+    }
+
     /** Presses a dialog button as a user would and lets the result arrive. */
     void press (const juce::String& buttonText)
     {
@@ -383,26 +393,61 @@ TEST_F (PresetBar, aFavoritesFileThatCannotBeChangedIsReported)
     EXPECT_TRUE (favourites.isDirectory());
 
     // Readable but not writable: in a read-only folder, or itself read-only.
+    // Neither the heart nor the browser shows a change that is not in the file.
     ASSERT_TRUE (favourites.deleteRecursively());
-    ASSERT_TRUE (favourites.replaceWithText ("B.rcp\r\n"));
-    {
-        WriteFailures::ReadOnlyFolder readOnly (root);
-        heart.onClick();
-    }
-    EXPECT_EQ (favourites.loadFileAsString(), "B.rcp\r\n");
-    ASSERT_NE (dialog(), nullptr) << "the user is told";
-    press ("OK");
+    setCurrentName ("A");
+    heart.onClick();
+    ASSERT_EQ (favourites.loadFileAsString(), "A.rcp\r\n");
+    ASSERT_EQ (favouritesCategory(), "A");
 
+    for (const auto* current : { "B", "A" })
+    {
+        SCOPED_TRACE (current);
+        setCurrentName (current);
+        (*window)->updateHeartButton();
+        const auto markBefore = heart.isFavorite;
+
+        {
+            WriteFailures::ReadOnlyFolder readOnly (root);
+            heart.onClick();
+        }
+        EXPECT_EQ (favourites.loadFileAsString(), "A.rcp\r\n");
+        EXPECT_EQ (heart.isFavorite, markBefore);
+        EXPECT_EQ (favouritesCategory(), "A");
+        ASSERT_NE (dialog(), nullptr) << "the user is told";
+        press ("OK");
+
+        {
+            WriteFailures::ReadOnlyFile readOnly (favourites);
+            ASSERT_TRUE (readOnly.holds()) << "the file is read-only for this thread";
+            heart.onClick();
+            EXPECT_EQ (readOnly.mode(), (mode_t) 0444) << "the file keeps its mode";
+        }
+        EXPECT_EQ (favourites.loadFileAsString(), "A.rcp\r\n");
+        EXPECT_EQ (heart.isFavorite, markBefore);
+        EXPECT_EQ (favouritesCategory(), "A");
+        ASSERT_NE (dialog(), nullptr) << "the user is told";
+        EXPECT_EQ (dialog()->getName(), "Favorites");
+        press ("OK");
+    }
+
+    // The browser's submenu hearts tell the user the same way.
+    auto& selector = (*window)->presetSelector->selector;
+    selector.showMenu();
+    ASSERT_NE (selector.menu->subMenu, nullptr);
+    ASSERT_NE (selector.menu->subMenu->onHeartClicked, nullptr);
     {
         WriteFailures::ReadOnlyFile readOnly (favourites);
         ASSERT_TRUE (readOnly.holds()) << "the file is read-only for this thread";
-        heart.onClick();
-        EXPECT_EQ (readOnly.mode(), (mode_t) 0444) << "the file keeps its mode";
+        selector.menu->subMenu->onHeartClicked (root.getChildFile ("B.rcp"));
     }
-    EXPECT_EQ (favourites.loadFileAsString(), "B.rcp\r\n");
+    EXPECT_EQ (favourites.loadFileAsString(), "A.rcp\r\n");
+    EXPECT_EQ (favouritesCategory(), "A");
     ASSERT_NE (dialog(), nullptr) << "the user is told";
     EXPECT_EQ (dialog()->getName(), "Favorites");
+    EXPECT_TRUE (dialog()->isAlwaysOnTop()) << "not hidden by the open menu";
     press ("OK");
+    selector.hideMenu();
 }
 
 TEST_F (PresetBar, stepsSetTheHeartForThePresetTheyLoad)

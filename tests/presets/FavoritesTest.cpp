@@ -198,15 +198,61 @@ TEST_F (PresetFavoritesTest, aFavoritesFileThatIsALinkStaysOneAndItsTargetTakesT
     synced.getParentDirectory().deleteRecursively();
 }
 
-TEST_F (PresetFavoritesTest, aFailedWriteKeepsTheChangeInMemory)
+TEST_F (PresetFavoritesTest, aFailedWriteLeavesTheListAsItWas)
 {
     const auto missingFolder = root.getChildFile ("gone");
     FavoritesManager favourites (missingFolder);
 
-    favourites.toggleFavorite (missingFolder.getChildFile ("a.rcp"));
-    EXPECT_TRUE (favourites.isFavorite (missingFolder.getChildFile ("a.rcp")));
-    EXPECT_FALSE (favourites.saveFavorites());
+    EXPECT_FALSE (favourites.toggleFavorite (missingFolder.getChildFile ("a.rcp")));
+    EXPECT_FALSE (favourites.isFavorite (missingFolder.getChildFile ("a.rcp")));
+    EXPECT_TRUE (favourites.relativePaths.isEmpty());
     EXPECT_FALSE (missingFolder.exists());
+}
+
+// The plug-in reads no favourites file above the largest size; writing one
+// would lose every favourite at the next start.
+TEST_F (PresetFavoritesTest, aToggleThatWouldMakeTheFileTooLargeToReadIsRefused)
+{
+    const std::string added = "C.rcp\r\n";
+    const auto limit = (size_t) PresetFiles::maximumFileSize;
+
+    for (const auto sizeBefore : { limit - added.size(), limit - added.size() + 1 })
+    {
+        SCOPED_TRACE (sizeBefore);
+        const auto before = std::string (sizeBefore - 6, 'x') + ".rcp\r\n";
+        writeFavorites (before.c_str());
+
+        FavoritesManager favourites (root);
+        const auto entriesBefore = entriesOf (favourites);
+        const auto fits = sizeBefore + added.size() <= limit;
+
+        EXPECT_EQ (favourites.toggleFavorite (root.getChildFile ("C.rcp")), fits);
+        EXPECT_EQ (favourites.isFavorite (root.getChildFile ("C.rcp")), fits);
+        EXPECT_EQ (favourites.relativePaths.size(), fits ? 2 : 1);
+        EXPECT_EQ (textOf (favoritesFile), fits ? before + added : before);
+        EXPECT_EQ (entriesOf (FavoritesManager (root)), entriesOf (favourites)) << "what is shown is what the next start reads";
+        EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left behind";
+    }
+}
+
+// Another instance, in this process or another, may change the file between
+// this one's read and its write; it has to wait until the write is done.
+TEST_F (PresetFavoritesTest, noWriterChangesTheFileBetweenAnothersReadAndWrite)
+{
+    FavoritesManager first (root), second (root);
+    second.lockWaitMs = 0;
+
+    std::optional<bool> secondDuringFirst;
+    first.afterReading = [&] { secondDuringFirst = second.toggleFavorite (root.getChildFile ("y.rcp")); };
+
+    EXPECT_TRUE (first.toggleFavorite (root.getChildFile ("x.rcp")));
+    ASSERT_TRUE (secondDuringFirst.has_value());
+    EXPECT_FALSE (*secondDuringFirst) << "refused while the first was changing the file";
+    EXPECT_FALSE (second.isFavorite (root.getChildFile ("y.rcp")));
+
+    first.afterReading = nullptr;
+    EXPECT_TRUE (second.toggleFavorite (root.getChildFile ("y.rcp")));
+    EXPECT_EQ (textOf (favoritesFile), "x.rcp\r\ny.rcp\r\n");
 }
 
 TEST_F (PresetFavoritesTest, aFileThatCannotBeReadIsNeverReplaced)
@@ -249,6 +295,7 @@ TEST_F (PresetFavoritesTest, aReadOnlyFileInAWritableFolderIsNeverReplaced)
         SCOPED_TRACE (preset);
         EXPECT_FALSE (favourites.toggleFavorite (root.getChildFile (preset)));
         EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+        EXPECT_EQ (entriesOf (favourites), (std::vector<std::string> { "a.rcp", "b.rcp" })) << "nothing is shown as done";
         EXPECT_EQ (readOnly.mode(), (mode_t) 0444);
     }
 

@@ -6,6 +6,7 @@
 
 #include "PresetBrowserSupport.h"
 #include "PresetFixtures.h"
+#include "WriteFailures.h"
 
 using namespace PresetBrowserSupport;
 using namespace PresetFixtures;
@@ -471,6 +472,34 @@ TEST_F (PresetBrowser, aHeartTogglesTheFavouriteAndTheOpenCategoryFollows)
     EXPECT_EQ (menu().expandedCategory, -1);
     EXPECT_FALSE (subMenu().isVisible());
     EXPECT_TRUE (selector().isMenuShowing());
+}
+
+TEST_F (PresetBrowser, aHeartThatCannotChangeTheFileChangesNothingShownAndIsReported)
+{
+    openOnFixtureTree();
+    int refusals = 0;
+    wrapper->onFavoritesRefused = [&] { ++refusals; };
+
+    const auto favourites = processor->presetManager->favoritesManager->favoritesFile;
+    const auto fileBefore = favourites.loadFileAsString();
+    ASSERT_EQ (categoriesText (menu()), fixtureMenu);
+    ASSERT_EQ (rowsText (subMenu()), "Punchy=4 Room Smash=5< Snare=6+");
+
+    WriteFailures::ReadOnlyFile readOnly (favourites);
+    ASSERT_TRUE (readOnly.holds()) << "the file is read-only for this thread";
+
+    for (const auto row : { 0, 2 }) // mark Punchy, unmark Snare
+    {
+        SCOPED_TRACE (row);
+        const auto refusalsBefore = refusals;
+        click (subMenu(), heartCentre (subMenu(), row));
+
+        EXPECT_EQ (refusals, refusalsBefore + 1) << "the owner is told";
+        EXPECT_EQ (favourites.loadFileAsString(), fileBefore);
+        EXPECT_EQ (categoriesText (menu()), fixtureMenu);
+        EXPECT_EQ (rowsText (subMenu()), "Punchy=4 Room Smash=5< Snare=6+");
+        EXPECT_EQ (heartIsFilled (row), row == 2);
+    }
 }
 
 TEST_F (PresetBrowser, closesOnTheDimmedWindowEscapeAndTheHeaderButNotOnItsRows)
