@@ -93,6 +93,12 @@ namespace palvane::license
         redoButton.setEnabled (false);
         addAndMakeVisible (redoButton);
 
+        history.onRestored = [this]
+        {
+            presetSelector->refresh();
+            updateHeartButton();
+        };
+
         history.onStacksChanged = [this]
         {
             undoButton.setEnabled (history.canUndo());

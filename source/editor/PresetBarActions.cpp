@@ -148,34 +148,41 @@ namespace palvane::license
     //==============================================================================
     void PresetBarActions::deleteCurrent()
     {
-        const auto name = currentName();
-
-        if (dialog != nullptr || name.isEmpty())
+        if (dialog != nullptr)
             return;
 
         // The file is fixed now, and the dialog names it: what is confirmed
-        // is exactly what is deleted.
+        // is exactly what is deleted. A preset file that stores no name is
+        // still the current one once loaded.
+        const auto name = currentName();
         const auto file = CurrentPresetFile::resolve (browser);
 
         if (! file.existsAsFile())
         {
-            show (PresetDialog::notice ("Delete Preset", "There is no preset file named \"" + name + "\".", dialogStyle));
+            if (name.isNotEmpty())
+                show (PresetDialog::notice ("Delete Preset", "There is no preset file named \"" + name + "\".", dialogStyle));
+
             return;
         }
 
-        show (PresetDialog::confirmDelete (name, file.getRelativePathFrom (manager.presetRoot), dialogStyle,
+        const auto shownName = name.isNotEmpty() ? name : file.getFileNameWithoutExtension();
+
+        show (PresetDialog::confirmDelete (shownName, file.getRelativePathFrom (manager.presetRoot), dialogStyle,
                                            [this, name, file] (const PresetDialog&) { return deleteConfirmed (name, file); }));
     }
 
     juce::String PresetBarActions::deleteConfirmed (const juce::String& name, const juce::File& file)
     {
         // The browser, the host or another window may have changed things
-        // while the dialog was open.
+        // while the dialog was open; two presets may carry one name, or none.
         if (currentName() != name)
             return "The current preset changed while this dialog was open. Nothing was deleted.";
 
         if (! file.existsAsFile())
             return "The preset file no longer exists. Nothing was deleted.";
+
+        if (CurrentPresetFile::resolve (browser) != file)
+            return "The current preset changed while this dialog was open. Nothing was deleted.";
 
         // Only a preset that the preset list shows is deleted: one in a
         // linked folder the list reads, never a file that it does not.
@@ -188,6 +195,10 @@ namespace palvane::license
         // Under the state's lock, as a save renames: a host may be copying
         // the state for its project on another thread.
         manager.processor.setCurrentPresetName ({});
+
+        // A file that stored no name leaves the same empty name behind; a
+        // new file at its path is not the current preset.
+        manager.forgetRememberedFile();
 
         browser.refresh();
         updateHeartButton();

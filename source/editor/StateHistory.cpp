@@ -1,6 +1,7 @@
 #include "StateHistory.h"
 
 #include "PluginProcessor.h"
+#include "PresetBox.h"
 #include "StateBlob.h"
 
 namespace palvane::license
@@ -15,24 +16,39 @@ namespace palvane::license
 
     StateHistory::~StateHistory() = default;
 
-    juce::MemoryBlock StateHistory::snapshot() const
+    StateHistory::Snapshot StateHistory::snapshot() const
     {
         // The processor writes the parameters' current values into its tree
         // first, so a snapshot holds a change made in the same call.
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
+        Snapshot taken;
+        processor.getStateInformation (taken.state);
+
+        if (processor.presetManager != nullptr)
+            taken.presetFile = processor.presetManager->rememberedFile();
+
+        return taken;
     }
 
-    void StateHistory::restore (const juce::MemoryBlock& state)
+    void StateHistory::restore (const Snapshot& snapshotToRestore)
     {
-        ScopedRestore restoring (*this);
+        {
+            ScopedRestore restoring (*this);
+            const auto& state = snapshotToRestore.state;
 
-        // Not through setStateInformation: that is the host's restore, which
-        // makes the preset manager forget the file last loaded. A snapshot
-        // keeps the preset name it had, and the manager checks that name.
-        if (const auto tree = StateBlob::read (state.getData(), state.getSize()); tree.isValid())
-            processor.replaceWholeState (tree);
+            // Not through setStateInformation: that is the host's restore,
+            // which makes the preset manager forget the file last loaded. The
+            // preset manager takes the state back with the file it belonged to.
+            if (const auto tree = StateBlob::read (state.getData(), state.getSize()); tree.isValid())
+            {
+                if (processor.presetManager != nullptr)
+                    processor.presetManager->restoreState (tree, snapshotToRestore.presetFile);
+                else
+                    processor.replaceWholeState (tree);
+            }
+        }
+
+        if (onRestored != nullptr)
+            onRestored();
     }
 
     //==============================================================================
@@ -44,10 +60,12 @@ namespace palvane::license
 
         auto now = snapshot();
 
-        if (now == lastState)
+        if (now.state == lastState.state)
         {
             // Called before the change: the point is recorded once the edit
-            // has changed something (settle).
+            // has changed something (settle). A save of the same state may
+            // have made another file the current one since.
+            lastState = std::move (now);
             editUnderWay = true;
             return;
         }
@@ -62,14 +80,14 @@ namespace palvane::license
     {
         auto now = snapshot();
 
-        if (editUnderWay && now != lastState)
+        if (editUnderWay && now.state != lastState.state)
             record (lastState);
 
         lastState = std::move (now);
         editUnderWay = false;
     }
 
-    void StateHistory::record (const juce::MemoryBlock& pointToReturnTo)
+    void StateHistory::record (const Snapshot& pointToReturnTo)
     {
         undoStack.push_back (pointToReturnTo);
 
@@ -83,7 +101,7 @@ namespace palvane::license
     void StateHistory::undo() { step (undoStack, redoStack); }
     void StateHistory::redo() { step (redoStack, undoStack); }
 
-    void StateHistory::step (std::vector<juce::MemoryBlock>& from, std::vector<juce::MemoryBlock>& to)
+    void StateHistory::step (std::vector<Snapshot>& from, std::vector<Snapshot>& to)
     {
         if (from.empty())
             return;

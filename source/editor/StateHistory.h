@@ -11,7 +11,8 @@ namespace palvane::license
 {
     //==============================================================================
     /** The window's two kinds of whole-state history, both made of copies of
-        the processor's state blob: undo and redo, and the A/B compare slots.
+        the processor's state blob, each with the preset file that was
+        current with it: undo and redo, and the A/B compare slots.
         It lives as long as the window; nothing of it is saved anywhere.
 
         The history keeps a settled copy of the state as it was before the
@@ -72,24 +73,38 @@ namespace palvane::license
         /** Called whenever either stack changes, so the buttons can follow. */
         std::function<void()> onStacksChanged;
 
+        /** Called after an undo, a redo or a slot has put a whole state back:
+            its preset may be another file under the same name, which a
+            watch on the name alone does not notice. */
+        std::function<void()> onRestored;
+
         static constexpr size_t maximumUndoSteps = 15;
 
-        //==============================================================================
-        std::vector<juce::MemoryBlock> undoStack, redoStack; // oldest first
-        juce::MemoryBlock lastState;                           // the settled state
+        /** A whole state, and the preset file that was current with it: its
+            name alone may stand for several files, or for none. Empty when
+            only the name told which file it was. */
+        struct Snapshot
+        {
+            juce::MemoryBlock state;
+            juce::File presetFile;
+        };
 
-        juce::MemoryBlock stateA, stateB;
+        //==============================================================================
+        std::vector<Snapshot> undoStack, redoStack; // oldest first
+        Snapshot lastState;                         // the settled state
+
+        Snapshot stateA, stateB;
         bool stateAValid = false, stateBValid = false;
         bool showingA = true;
 
     private:
-        juce::MemoryBlock snapshot() const;
+        Snapshot snapshot() const;
 
         /** The one place a whole state is put back. */
-        void restore (const juce::MemoryBlock&);
+        void restore (const Snapshot&);
 
-        void record (const juce::MemoryBlock& pointToReturnTo);
-        void step (std::vector<juce::MemoryBlock>& from, std::vector<juce::MemoryBlock>& to);
+        void record (const Snapshot& pointToReturnTo);
+        void step (std::vector<Snapshot>& from, std::vector<Snapshot>& to);
         void showSlot (bool a);
         void stacksChanged();
 

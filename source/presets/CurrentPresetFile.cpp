@@ -12,15 +12,16 @@ namespace CurrentPresetFile
         if (manager == nullptr)
             return {};
 
+        // The file last loaded or saved, while the state still carries the
+        // name it gave: exactly the one the user is on, also when it stores
+        // no name at all.
+        if (const auto remembered = manager->rememberedFile(); remembered != juce::File())
+            return remembered;
+
         const auto name = lookups.currentPresetName();
 
         if (name.isEmpty())
             return {};
-
-        // The file last loaded or saved, while the state still carries the
-        // name it gave: exactly the one the user is on.
-        if (const auto remembered = manager->rememberedFile(); remembered != juce::File())
-            return remembered;
 
         // The scan reads a trailing "*" as the modified mark, so it would
         // take "Pad*" for Pad; such a name is only ever found by name.

@@ -17,6 +17,7 @@ class ModernPresetSelectorWrapper;
 */
 namespace CurrentPresetFile
 {
-    /** Empty when the current name is empty or no preset file carries it. */
+    /** Empty when no file is remembered and the current name is empty or
+        no preset file carries it. */
     juce::File resolve (const ModernPresetSelectorWrapper& lookups);
 } // namespace CurrentPresetFile

@@ -369,12 +369,19 @@ void ProcessorPresetManager::remember (const juce::File& file, const juce::Strin
 
 juce::File ProcessorPresetManager::rememberedFile() const
 {
-    if (remembered.name.isEmpty() || remembered.hostRestores != hostRestores.load()
+    if (remembered.hostRestores != hostRestores.load()
         || processor.currentPresetProperties().name != remembered.name
         || ! PresetFiles::isRegularFile (remembered.file))
         return {};
 
     return remembered.file;
+}
+
+void ProcessorPresetManager::restoreState (const juce::ValueTree& state, const juce::File& currentFile)
+{
+    const auto restoresBefore = hostRestores.load();
+    processor.replaceWholeState (state);
+    remember (currentFile, state[currentPresetId].toString(), restoresBefore);
 }
 
 void ProcessorPresetManager::forgetRememberedFile() noexcept

@@ -111,8 +111,9 @@ public:
 
     /** The preset file last loaded or saved here, while it still stands for
         the current preset: it exists as a file and "Current_Selected_Preset"
-        still holds the (non-empty) name the state took from it. Otherwise an
-        empty file, and the current preset is only known by its name.
+        still holds the name the state took from it, an empty one too (a file
+        that stores no name). Otherwise an empty file, and the current preset
+        is only known by its name.
 
         Several files may carry one name (Pad at the root and in the User
         folder), and a file may carry a name other than its own, so the name
@@ -120,8 +121,15 @@ public:
     */
     juce::File rememberedFile() const;
 
-    /** Forgets the remembered file. A host restoring its project calls this
-        through the processor, from any thread: it only bumps a counter. */
+    /** Puts back a whole state that the window kept (an undo point, an A/B
+        slot) together with the file that was current with it: the state may
+        carry a name that other files carry too. An empty file leaves the
+        current preset to be known by its name. Message thread only. */
+    void restoreState (const juce::ValueTree& state, const juce::File& currentFile);
+
+    /** Forgets the remembered file: after a delete, and when a host restores
+        its project (through the processor, from any thread: it only bumps a
+        counter). */
     void forgetRememberedFile() noexcept;
 
     //==============================================================================

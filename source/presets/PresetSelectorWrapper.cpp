@@ -4,6 +4,7 @@
 #include "PresetBox.h"
 #include "PresetFiles.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 ModernPresetSelectorWrapper::ModernPresetSelectorWrapper (ProcessorPresetManager* manager, std::function<void()> loaded)
@@ -209,6 +210,19 @@ void ModernPresetSelectorWrapper::refresh (const PresetFiles::NumberedLayout& fo
     selector.categories.clear();
     selector.currentPresetIndex = -1;
     categoriesOf (folder, name, selector.categories, counter, selector.currentPresetIndex);
+
+    // The menu marks the file that the heart and DELETE act on: the one last
+    // loaded or saved, not the last file found with its name; a file that
+    // the menu does not list is marked nowhere.
+    if (presetManager != nullptr)
+    {
+        if (const auto current = presetManager->rememberedFile(); current != juce::File())
+        {
+            const auto numbered = folder.inNumberOrder();
+            const auto found = std::find (numbered.begin(), numbered.end(), current);
+            selector.currentPresetIndex = found != numbered.end() ? (int) std::distance (numbered.begin(), found) : -1;
+        }
+    }
 
     shownName = name;
     selector.presetName = name.isEmpty() ? juce::String ("Init") : name;

@@ -31,7 +31,9 @@ public:
     ~ModernPresetSelectorWrapper() override;
 
     /** Rescans the folder and shows the result in the closed selector; an
-        open menu keeps the list it opened with. */
+        open menu keeps the list it opened with. The file last loaded or
+        saved, while it stands for the current preset, is the one marked as
+        current, whatever other file carries its name. */
     void refresh();
 
     /** The same with the root and first-level folders that the caller has

@@ -94,6 +94,37 @@ protected:
         ASSERT_TRUE (processor.presetManager->savePresetInternal (file)) << path;
     }
 
+    /** Takes the stored name out of a preset file, or leaves it empty. */
+    static void storeNoName (const juce::File& file, bool keepEmptyAttribute)
+    {
+        const auto xml = juce::XmlDocument::parse (file);
+        ASSERT_NE (xml, nullptr);
+
+        if (keepEmptyAttribute)
+            xml->setAttribute (StateIDs::currentPreset, "");
+        else
+            xml->removeAttribute (StateIDs::currentPreset);
+
+        ASSERT_TRUE (xml->writeTo (file));
+    }
+
+    /** Chooses a preset in the browser's menu. */
+    void choose (const char* path) { (*window)->presetSelector->selector.onPresetSelected (0, root.getChildFile (path)); }
+
+    /** The file that the menu marks as current, relative to the root; empty
+        when it marks none. */
+    juce::String markedFile()
+    {
+        const auto& selector = (*window)->presetSelector->selector;
+
+        for (const auto& category : selector.categories)
+            for (size_t i = 0; i < category.presetIndices.size(); ++i)
+                if (category.presetIndices[i] == selector.currentPresetIndex)
+                    return category.presetFiles[i].getRelativePathFrom (root);
+
+        return {};
+    }
+
     juce::String currentName() { return processor.parameterState->state[StateIDs::currentPreset].toString(); }
 
     void setCurrentName (const juce::String& name)
@@ -342,6 +373,145 @@ TEST_F (PresetBar, theHeartAndDeleteTakeTheFileLastLoadedOrSavedWhileItStillStan
         press ("Delete");
         EXPECT_FALSE (root.getChildFile (c.file).exists());
         EXPECT_TRUE (root.getChildFile ("Pad.rcp").existsAsFile());
+    }
+}
+
+TEST_F (PresetBar, aPresetThatStoresNoNameIsSteppedOnceARoundAndTheHeartAndDeleteActOnIt)
+{
+    for (const bool emptyAttribute : { false, true })
+    {
+        SCOPED_TRACE (emptyAttribute ? "an empty stored name" : "no stored name");
+        ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.createDirectory().wasOk());
+        writePreset ("A.rcp", 1.0f);
+        writePreset ("B.rcp", 2.0f);
+        storeNoName (root.getChildFile ("B.rcp"), emptyAttribute);
+        writePreset ("C.rcp", 3.0f);
+        writePreset ("Default.rcp", 4.0f);
+
+        // Flat order: A, B, C, Default; two rounds each way from Default.
+        const struct
+        {
+            juce::Button* button;
+            std::vector<float> thresholds;
+        } rounds[] {
+            { &(*window)->nextButton, { 1.0f, 2.0f, 3.0f, 4.0f, 1.0f, 2.0f, 3.0f, 4.0f } },
+            { &(*window)->prevButton, { 3.0f, 2.0f, 1.0f, 4.0f, 3.0f, 2.0f, 1.0f, 4.0f } },
+        };
+
+        for (const auto& round : rounds)
+        {
+            for (size_t click = 0; click < round.thresholds.size(); ++click)
+            {
+                round.button->onClick();
+                ASSERT_NEAR (threshold(), round.thresholds[click], 1.0e-3f)
+                    << round.button->getButtonText() << " click " << click + 1 << ", now on \"" << currentName() << "\"";
+            }
+        }
+
+        // On B, which leaves the name empty, the menu, the heart and DELETE
+        // all take B.rcp.
+        (*window)->prevButton.onClick();
+        (*window)->prevButton.onClick();
+        ASSERT_EQ (currentName(), "");
+        EXPECT_EQ (markedFile(), "B.rcp");
+
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), "B.rcp\r\n");
+        EXPECT_TRUE ((*window)->heartButton.isFavorite);
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), "");
+
+        (*window)->deleteButton.onClick();
+        ASSERT_NE (dialog(), nullptr);
+        EXPECT_TRUE (dialog()->shownMessage().startsWith ("Delete \"B\"?")) << dialog()->shownMessage();
+        press ("Delete");
+        EXPECT_EQ (dialog(), nullptr);
+        EXPECT_FALSE (root.getChildFile ("B.rcp").exists());
+        EXPECT_EQ (treeOf (root).size(), 4) << "A, C, Default and Favorites.txt";
+    }
+}
+
+TEST_F (PresetBar, theMenuMarksTheFileTheHeartAndDeleteActOnAmongFilesOfOneName)
+{
+    writePreset ("Pad.rcp", 5.0f);
+    writePreset ("User/Pad.rcp", 6.0f);
+    writePreset ("Bus/Deep/Pad.rcp", 7.0f); // listed by no menu category
+
+    // Flat order: Pad, User/Pad, Bus/Deep/Pad; each step below starts where
+    // the one before it ended.
+    const struct
+    {
+        const char* what;
+        std::function<void()> action;
+        float threshold;
+        const char* file; // the current file
+        const char* marked;
+    } steps[] {
+        { "NEXT wraps round to the root Pad", [this] { (*window)->nextButton.onClick(); }, 5.0f, "Pad.rcp", "Pad.rcp" },
+        { "the User Pad chosen in the menu", [this] { choose ("User/Pad.rcp"); }, 6.0f, "User/Pad.rcp", "User/Pad.rcp" },
+        { "NEXT to the Pad no category lists", [this] { (*window)->nextButton.onClick(); }, 7.0f, "Bus/Deep/Pad.rcp", "" },
+        { "NEXT wraps round again", [this] { (*window)->nextButton.onClick(); }, 5.0f, "Pad.rcp", "Pad.rcp" },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.action();
+        ASSERT_NEAR (threshold(), step.threshold, 1.0e-3f);
+        EXPECT_EQ (markedFile(), step.marked);
+
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), juce::String (step.file) + "\r\n");
+        EXPECT_EQ (markedFile(), step.marked) << "after the heart";
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), "");
+    }
+
+    (*window)->deleteButton.onClick();
+    press ("Delete");
+    EXPECT_FALSE (root.getChildFile ("Pad.rcp").exists());
+    EXPECT_TRUE (root.getChildFile ("User/Pad.rcp").existsAsFile());
+}
+
+TEST_F (PresetBar, undoAndTheABSlotsBringBackTheFileWithTheStateItBelongsTo)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> before, back;
+    } cases[] {
+        { "UNDO", [] {}, [this] { (*window)->undoButton.onClick(); } },
+        { "B, then A", [this] { (*window)->bButton.onClick(); }, [this] { (*window)->aButton.onClick(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (root.deleteRecursively());
+        ASSERT_TRUE (root.createDirectory().wasOk());
+        writePreset ("Pad.rcp", 5.0f);
+        writePreset ("User/Pad.rcp", 6.0f);
+
+        choose ("Pad.rcp");
+        c.before();
+        (*window)->nextButton.onClick();
+        ASSERT_NEAR (threshold(), 6.0f, 1.0e-3f);
+        ASSERT_EQ (markedFile(), "User/Pad.rcp");
+
+        c.back();
+        ASSERT_NEAR (threshold(), 5.0f, 1.0e-3f);
+        EXPECT_EQ (markedFile(), "Pad.rcp");
+
+        (*window)->heartButton.onClick();
+        EXPECT_EQ (favourites(), "Pad.rcp\r\n");
+        EXPECT_TRUE ((*window)->heartButton.isFavorite);
+        (*window)->heartButton.onClick();
+
+        (*window)->deleteButton.onClick();
+        press ("Delete");
+        EXPECT_FALSE (root.getChildFile ("Pad.rcp").exists());
+        EXPECT_TRUE (root.getChildFile ("User/Pad.rcp").existsAsFile());
     }
 }
 
