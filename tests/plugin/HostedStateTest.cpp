@@ -336,6 +336,18 @@ TEST_F (CorruptVst3State, AHostileBypassTrailerIsIgnoredAndThePluginStateStillLo
         return tree.text ("c").count (0).count (0).bytes();
     };
 
+    // JUCE's reader slows down with the square of the distinct names.
+    const auto manyNames = [&]
+    {
+        TreeBytes tree;
+        tree.text ("JUCEPrivateData").count (100000).text ("Bypass").trueValue();
+
+        for (int i = 1; i < 100000; ++i)
+            tree.text (("p" + std::to_string (i)).c_str()).trueValue();
+
+        return tree.count (0).bytes();
+    };
+
     const struct
     {
         const char* what;
@@ -351,6 +363,7 @@ TEST_F (CorruptVst3State, AHostileBypassTrailerIsIgnoredAndThePluginStateStillLo
           TreeBytes().text ("JUCEPrivateData").count (2).text ("Bypass").trueValue().text ("a").arrayOf (huge).bytes(), false },
         { "2^31-1 children announced",
           TreeBytes().text ("JUCEPrivateData").count (1).text ("Bypass").trueValue().count (huge).bytes(), false },
+        { "100,000 properties of distinct names", manyNames(), false },
     };
 
     auto* bypass = plugin->getBypassParameter();
