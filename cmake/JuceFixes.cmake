@@ -2,7 +2,8 @@
 #
 # Two plug-in wrapper sources are compiled from a patched copy in the build
 # tree instead of JUCE's own files (each patch says what it mends):
-#   VST3/juce_VST3_Wrapper.cpp  cmake/patches/vst3-private-data-size.patch
+#   VST3/juce_VST3_Wrapper.cpp  cmake/patches/vst3-private-data-size.patch,
+#                               cmake/patches/vst3-private-data-tree.patch
 #   LV2/juce_LV2_Client.cpp     cmake/patches/lv2-plain-scale-points.patch,
 #                               cmake/patches/lv2-turtle-metadata.patch,
 #                               cmake/patches/lv2-parameter-values.patch,
@@ -39,6 +40,7 @@ function (hexalon_patch_juce_plugin_client)
     set (includes  VST3/juce_VST3_Wrapper.cpp         LV2/juce_LV2_Client.cpp)
     set (patches
         vst3-private-data-size.patch
+        vst3-private-data-tree.patch
         lv2-plain-scale-points.patch
         lv2-turtle-metadata.patch
         lv2-parameter-values.patch

@@ -4,7 +4,8 @@ namespace
 {
     /** Walks JUCE's value-tree stream format exactly as ValueTree::readFromStream
         and var::readFromStream consume it, checking every count and length
-        against the bytes that remain. */
+        against the bytes that remain and the nesting and the number of items
+        against fixed limits. */
     class TreeWalker
     {
     public:
@@ -18,6 +19,16 @@ namespace
 
     private:
         static constexpr int maximumDepth = 32;
+
+        // Trees, properties and array items together. JUCE's reader slows
+        // down with the square of the distinct names it meets (a megabyte of
+        // them blocks it for seconds); a state holds a few dozen items.
+        static constexpr int maximumItems = 4096;
+
+        // The fewest bytes each kind of item takes in the stream: a property
+        // a one-letter name, its terminator and an empty value; a tree a
+        // one-letter type, its terminator and two empty counts.
+        static constexpr size_t smallestProperty = 3, smallestTree = 4, smallestArrayItem = 1;
 
         size_t remaining() const noexcept { return end - position; }
 
@@ -76,10 +87,15 @@ namespace
             return true;
         }
 
-        /** A count of items that each take at least one byte. */
-        bool count (int& value) noexcept
+        /** A count of items that each take at least the given bytes, taken
+            from the items left for the whole stream. */
+        bool count (int& value, size_t smallestItem) noexcept
         {
-            return compressedInt (value) && value >= 0 && (size_t) value <= remaining();
+            if (! compressedInt (value) || value < 0 || (size_t) value > remaining() / smallestItem || value > itemsLeft)
+                return false;
+
+            itemsLeft -= value;
+            return true;
         }
 
         bool walkVar (int depth) noexcept
@@ -110,7 +126,7 @@ namespace
                 {
                     int items = 0;
 
-                    if (! count (items))
+                    if (! count (items, smallestArrayItem))
                         return false;
 
                     for (int i = 0; i < items; ++i)
@@ -136,7 +152,7 @@ namespace
 
             int numProperties = 0;
 
-            if (! count (numProperties))
+            if (! count (numProperties, smallestProperty))
                 return false;
 
             for (int i = 0; i < numProperties; ++i)
@@ -149,7 +165,7 @@ namespace
 
             int numChildren = 0;
 
-            if (! count (numChildren))
+            if (! count (numChildren, smallestTree))
                 return false;
 
             for (int i = 0; i < numChildren; ++i)
@@ -162,6 +178,7 @@ namespace
         const juce::uint8* bytes;
         size_t end;
         size_t position = 0;
+        int itemsLeft = maximumItems;
     };
 } // namespace
 

@@ -14,8 +14,9 @@
 namespace StateBlob
 {
     /** True when the bytes hold exactly one complete value tree and nothing
-        else, with every count and length inside the data. Reads nothing into
-        memory. */
+        else, with every count and length inside the data, nested at most 32
+        deep and of at most 4096 trees, properties and array items together.
+        Reads nothing into memory. */
     bool isCompleteTree (const void* data, size_t sizeInBytes);
 
     /** The tree held by the bytes, or an invalid tree when they are not one

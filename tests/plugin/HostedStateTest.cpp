@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace PluginHost;
 
@@ -65,6 +66,48 @@ namespace
 
         return copy;
     }
+
+    /** JUCE's binary value-tree stream written by hand, to say what no real
+        tree holds. */
+    class TreeBytes
+    {
+    public:
+        TreeBytes& text (const char* value) { out.write (value, std::strlen (value) + 1); return *this; }
+        TreeBytes& count (int value) { out.writeCompressedInt (value); return *this; }
+        TreeBytes& trueValue() { out.writeCompressedInt (1); out.writeByte (2); return *this; }
+
+        /** A value that is an array announcing the count; its items follow. */
+        TreeBytes& arrayOf (int items) { out.writeCompressedInt (6); out.writeByte (7); return count (items); }
+
+        /** A true value wrapped in the given number of one-item arrays. */
+        TreeBytes& nestedArrays (int depth)
+        {
+            // Each level's size field counts the levels inside it.
+            std::vector<int> sizes ((size_t) depth + 1, 2);
+
+            for (size_t level = 1; level < sizes.size(); ++level)
+            {
+                const auto body = 2 + sizes[level - 1];
+                sizes[level] = compressedIntSize (1 + body) + 1 + body;
+            }
+
+            for (auto level = (size_t) depth; level > 0; --level)
+            {
+                out.writeCompressedInt (1 + 2 + sizes[level - 1]);
+                out.writeByte (7);
+                count (1);
+            }
+
+            return trueValue();
+        }
+
+        juce::MemoryBlock bytes() const { return out.getMemoryBlock(); }
+
+    private:
+        static int compressedIntSize (int value) { return value < 0x100 ? 2 : value < 0x10000 ? 3 : value < 0x1000000 ? 4 : 5; }
+
+        juce::MemoryOutputStream out;
+    };
 
     class CorruptVst3State : public ::testing::Test
     {
@@ -138,6 +181,19 @@ namespace
 
                 restore (saved);
             }
+        }
+
+        /** The saved component state with the wrapper's trailer holding the
+            given private tree instead of its own. */
+        juce::MemoryBlock withPrivateTree (const juce::MemoryBlock& tree) const
+        {
+            juce::MemoryOutputStream out;
+            out.write (chunk->component.getData(), stateSize);
+            out.writeInt64 (0);
+            out << tree;
+            out.writeInt64 ((juce::int64) tree.getSize());
+            out.write ("JUCEPrivateData", 15);
+            return out.getMemoryBlock();
         }
 
         /** True when the bytes before the trailer differ from the saved
@@ -260,4 +316,73 @@ TEST_F (CorruptVst3State, RandomDamageIsSurvived)
     }
 
     EXPECT_EQ (changed, 0);
+}
+
+TEST_F (CorruptVst3State, AHostileBypassTrailerIsIgnoredAndThePluginStateStillLoads)
+{
+    constexpr auto deep = 60000;
+    constexpr auto huge = std::numeric_limits<int>::max();
+
+    // Each tree holds the bypass switched on, which only a trailer that is
+    // read would pass on.
+    const auto nestedChildren = [&]
+    {
+        TreeBytes tree;
+        tree.text ("JUCEPrivateData").count (1).text ("Bypass").trueValue().count (1);
+
+        for (int level = 1; level < deep; ++level)
+            tree.text ("c").count (0).count (1);
+
+        return tree.text ("c").count (0).count (0).bytes();
+    };
+
+    // JUCE's reader slows down with the square of the distinct names.
+    const auto manyNames = [&]
+    {
+        TreeBytes tree;
+        tree.text ("JUCEPrivateData").count (100000).text ("Bypass").trueValue();
+
+        for (int i = 1; i < 100000; ++i)
+            tree.text (("p" + std::to_string (i)).c_str()).trueValue();
+
+        return tree.count (0).bytes();
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock tree;
+        bool taken;
+    } cases[] = {
+        { "a sound trailer", TreeBytes().text ("JUCEPrivateData").count (1).text ("Bypass").trueValue().count (0).bytes(), true },
+        { "children nested 60,000 deep", nestedChildren(), false },
+        { "the bypass nested in 60,000 arrays",
+          TreeBytes().text ("JUCEPrivateData").count (1).text ("Bypass").nestedArrays (deep).count (0).bytes(), false },
+        { "2^31-1 properties announced", TreeBytes().text ("JUCEPrivateData").count (huge).text ("Bypass").trueValue().bytes(), false },
+        { "an array of 2^31-1 items announced",
+          TreeBytes().text ("JUCEPrivateData").count (2).text ("Bypass").trueValue().text ("a").arrayOf (huge).bytes(), false },
+        { "2^31-1 children announced",
+          TreeBytes().text ("JUCEPrivateData").count (1).text ("Bypass").trueValue().count (huge).bytes(), false },
+        { "100,000 properties of distinct names", manyNames(), false },
+    };
+
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    const auto threshold = indexOf ("Threshold dB");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        restore (saved);
+        ASSERT_EQ (bypass->getValue(), 0.0f);
+
+        // The plug-in's own state must bring this back.
+        setPlain (Format::vst3, *plugin, threshold, -20.0f);
+        ASSERT_NE (parameterValues (*plugin), expected);
+
+        restore (chunk->withComponent (withPrivateTree (c.tree)));
+
+        EXPECT_EQ (parameterValues (*plugin), expected);
+        EXPECT_EQ (bypass->getValue(), c.taken ? 1.0f : 0.0f);
+    }
 }
