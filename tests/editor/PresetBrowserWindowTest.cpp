@@ -43,3 +43,76 @@ TEST_F (PresetBrowserWindow, MenuOpensUnderTheFieldAtEveryScale)
         EXPECT_EQ (selector.overlay, nullptr);
     }
 }
+
+//==============================================================================
+/** The window on the fixture preset tree, Room Smash current. */
+class PresetBrowserWindowOnPresets : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        root = processor.presetManager->presetRoot;
+        ASSERT_TRUE (root.deleteRecursively());
+        PresetBrowserSupport::writeTree (processor, PresetBrowserSupport::fixtureTree,
+                                         PresetBrowserSupport::fixtureFavourites, "Room Smash");
+    }
+
+    void TearDown() override
+    {
+        pumpMessages (20);
+        root.deleteRecursively();
+        WindowFixture::TearDown();
+    }
+
+    juce::File root;
+};
+
+TEST_F (PresetBrowserWindowOnPresets, AChoiceLetGoOutsideThePluginLeavesTheNextPressWhole)
+{
+    RealPointer pointer;
+
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no X test extension";
+
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+    window->setSize (450, 253); // the submenu overhangs the window
+    PresetBrowserSupport::parkPointer();
+
+    auto& selector = window->presetSelector->selector;
+    const auto field = window->localPointToGlobal (juce::Point<int> (198, 19));
+
+    pointer.moveTo (field);
+    pointer.click();
+    ASSERT_TRUE (pumpUntil ([&] { return selector.isMenuShowing() && selector.menu->subMenu->isOpen()
+                                         && selector.menu->subMenu->selectedIndex >= 0; }));
+
+    auto& subMenu = *selector.menu->subMenu;
+    const auto row = subMenu.localPointToGlobal (PresetBrowserSupport::presetRowCentre (subMenu, 0)).roundToInt();
+    ASSERT_EQ (subMenu.items[0].name, "Punchy");
+    ASSERT_FALSE (window->getScreenBounds().contains (row));
+
+    if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (subMenu.getScreenBounds()))
+        GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
+
+    const auto subMenuWindow = (unsigned long) (juce::pointer_sized_uint) subMenu.getPeer()->getNativeHandle();
+    pointer.moveTo (row);
+    ASSERT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == subMenuWindow; }));
+
+    // The press chooses and closes; the menu is gone from sight while the
+    // button is still held, and let go where no window of the plug-in is.
+    pointer.press();
+    EXPECT_TRUE (pumpUntil ([&] { return ! selector.isMenuShowing(); }));
+    EXPECT_FLOAT_EQ (PresetBrowserSupport::threshold (processor), 4.0f);
+    EXPECT_NE (pointer.windowUnderPointer(), subMenuWindow);
+    pointer.release();
+    EXPECT_TRUE (pumpUntil ([&] { return ! subMenu.isOnDesktop() && ! subMenu.isVisible(); }));
+
+    pointer.moveTo (field);
+    pointer.click();
+    EXPECT_TRUE (pumpUntil ([&] { return selector.isMenuShowing(); }));
+
+    selector.hideMenu();
+    PresetBrowserSupport::parkPointer();
+}
