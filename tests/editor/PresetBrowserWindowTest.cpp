@@ -85,7 +85,7 @@ TEST_F (PresetBrowserWindowOnPresets, AChoiceLetGoOutsideThePluginLeavesTheNextP
 
     pointer.moveTo (field);
     pointer.click();
-    ASSERT_TRUE (pumpUntil ([&] { return selector.isMenuShowing() && selector.menu->subMenu->isOpen()
+    ASSERT_TRUE (pumpUntil ([&] { return selector.isMenuShowing() && selector.menu->subMenu->isVisible()
                                          && selector.menu->subMenu->selectedIndex >= 0; }));
 
     auto& subMenu = *selector.menu->subMenu;
