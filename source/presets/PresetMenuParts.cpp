@@ -236,7 +236,7 @@ namespace PresetMenuParts
         // does not), but none shows one beyond the screens. Moving it keeps
         // the window system's hold of the press.
         boundsBeforeLeaving = window.getBounds();
-        const auto screens = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+        const auto screens = juce::Desktop::getInstance().getDisplays().getTotalBounds (false);
         window.setTopLeftPosition (screens.getX() - window.getWidth() - 100, screens.getY() - window.getHeight() - 100);
 
         // Every component's mouse-up passes the desktop's listeners, also
