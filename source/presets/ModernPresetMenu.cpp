@@ -130,7 +130,7 @@ void ModernPresetMenu::updateCategories (const std::vector<CategoryItem>& newCat
         expandedCategory = followed;
         subMenu->updateItems (rowsFor (followed));
 
-        if (isShowing())
+        if (isShowing() && ! desktopExit.isLeaving())
             positionSubMenu (followed);
     }
 
@@ -153,7 +153,7 @@ void ModernPresetMenu::autoExpandCurrentCategory()
 
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), row]
     {
-        if (safe == nullptr || ! safe->isVisible())
+        if (safe == nullptr || ! safe->isOpen())
             return;
 
         safe->showSubMenu (row);
@@ -199,7 +199,7 @@ void ModernPresetMenu::showSubMenu (int categoryIndex)
     expandedCategory = categoryIndex;
     subMenu->setItems (rowsFor (categoryIndex));
 
-    if (isShowing())
+    if (isShowing() && ! desktopExit.isLeaving())
     {
         positionSubMenu (categoryIndex);
         return;
@@ -207,7 +207,7 @@ void ModernPresetMenu::showSubMenu (int categoryIndex)
 
     juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ModernPresetMenu> (this), categoryIndex]
     {
-        if (safe != nullptr && safe->isVisible() && safe->expandedCategory == categoryIndex)
+        if (safe != nullptr && safe->isOpen() && safe->expandedCategory == categoryIndex)
             safe->positionSubMenu (categoryIndex);
     });
 }
@@ -247,10 +247,7 @@ void ModernPresetMenu::positionSubMenu (int categoryIndex)
     // Placed before it goes on the desktop, so its window opens where it belongs.
     subMenu->setBounds (rowArea.getRight() + 5, rowArea.getY() - padding, subMenu->getWidth(), subMenu->getHeight());
 
-    if (! subMenu->isOnDesktop())
-        subMenu->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-
-    subMenu->setVisible (true);
+    subMenu->enterDesktop();
     subMenu->toFront (false);
     subMenu->setAlwaysOnTop (true);
     repaint();
@@ -265,14 +262,24 @@ void ModernPresetMenu::hideSubMenu()
     repaint();
 }
 
+void ModernPresetMenu::enterDesktop()
+{
+    desktopExit.enter();
+}
+
 void ModernPresetMenu::leaveDesktop()
 {
     desktopExit.leave();
 }
 
+bool ModernPresetMenu::isOpen() const
+{
+    return isVisible() && ! desktopExit.isLeaving();
+}
+
 void ModernPresetMenu::focusSubMenu()
 {
-    if (subMenu != nullptr && subMenu->isVisible())
+    if (subMenu != nullptr && subMenu->isOpen())
         subMenu->grabKeyboardFocus();
 }
 
@@ -389,7 +396,7 @@ void ModernPresetMenu::mouseWheelMove (const juce::MouseEvent&, const juce::Mous
 //==============================================================================
 bool ModernPresetMenu::keyPressed (const juce::KeyPress& key)
 {
-    if (! isPlainKey (key))
+    if (! isPlainKey (key) || desktopExit.isLeaving())
         return false;
 
     const auto code = key.getKeyCode();

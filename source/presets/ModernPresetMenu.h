@@ -47,9 +47,15 @@ public:
     void hideSubMenu();
     void updateScrollBar();
 
+    /** Shows the window on the desktop, also one still on its way out. */
+    void enterDesktop();
+
     /** Hides the window and takes it off the desktop, once no press on it
         is held. */
     void leaveDesktop();
+
+    /** Shown and not on its way out. */
+    bool isOpen() const;
 
     void mouseMove (const juce::MouseEvent&) override;
     void mouseEnter (const juce::MouseEvent&) override;

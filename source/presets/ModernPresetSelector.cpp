@@ -40,7 +40,7 @@ void ModernPresetSelector::paint (juce::Graphics& g)
 
 bool ModernPresetSelector::isMenuShowing() const
 {
-    return menu != nullptr && menu->isVisible();
+    return menu != nullptr && menu->isOpen();
 }
 
 void ModernPresetSelector::showMenu()
@@ -96,16 +96,13 @@ void ModernPresetSelector::showMenu()
     const auto field = getScreenBounds();
     menu->setBounds (field.getX(), field.getBottom() + 5, menu->getWidth(), menu->getHeight());
 
-    if (! menu->isOnDesktop())
-        menu->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-
-    menu->setVisible (true);
+    menu->enterDesktop();
     menu->setAlwaysOnTop (true);
     menu->toFront (true);
 
     juce::MessageManager::callAsync ([menuWindow = juce::Component::SafePointer<ModernPresetMenu> (menu.get())]
     {
-        if (menuWindow == nullptr || ! menuWindow->isVisible())
+        if (menuWindow == nullptr || ! menuWindow->isOpen())
             return;
 
         menuWindow->grabKeyboardFocus();
@@ -142,7 +139,7 @@ void ModernPresetSelector::timerCallback()
     const auto pointer = juce::Desktop::getMousePosition();
     auto inside = menu->getScreenBounds().contains (pointer) || getScreenBounds().contains (pointer);
 
-    if (auto* sub = menu->subMenu.get(); sub != nullptr && sub->isVisible())
+    if (auto* sub = menu->subMenu.get(); sub != nullptr && sub->isOpen())
         inside = inside || sub->getScreenBounds().contains (pointer);
 
     // Asked of the window system, not of this plug-in's own mouse events,

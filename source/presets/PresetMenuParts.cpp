@@ -1,5 +1,7 @@
 #include "PresetMenuParts.h"
 
+#include "PointerButtons.h"
+
 namespace PresetMenuParts
 {
     juce::uint8 alphaByte (float alpha)
@@ -192,40 +194,138 @@ namespace PresetMenuParts
         stopWaiting();
     }
 
-    void DesktopExit::leave()
+    void DesktopExit::enter()
     {
-        window.setVisible (false);
-
-        if (! window.isOnDesktop())
+        if (waiting)
         {
             stopWaiting();
-            return;
+            window.setAlpha (1.0f);
+            window.setInterceptsMouseClicks (interceptedClicks, childrenInterceptedClicks);
         }
 
-        if (isPressHeldOnWindow())
+        if (! window.isOnDesktop())
+            window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+
+        window.setVisible (true);
+    }
+
+    void DesktopExit::leave()
+    {
+        if (waiting)
+            return;
+
+        if (window.isOnDesktop() && isPressHeldOnWindow())
         {
-            // Every component's mouse-up passes the desktop's listeners, also
-            // one that reaches this hidden window through another window.
-            if (! waiting)
-                juce::Desktop::getInstance().addGlobalMouseListener (this);
-
-            waiting = true;
+            hideUntilRelease();
             return;
         }
 
+        goNow();
+    }
+
+    void DesktopExit::hideUntilRelease()
+    {
+        if (window.hasKeyboardFocus (true))
+            window.giveAwayKeyboardFocus();
+
+        window.getInterceptsMouseClicks (interceptedClicks, childrenInterceptedClicks);
+        window.setInterceptsMouseClicks (false, false);
+        window.setAlpha (0.0f);
+
+        // Not every window system fades a window (X11 without a compositor
+        // does not), but none shows one beyond the screens. Moving it keeps
+        // the window system's hold of the press.
+        boundsBeforeLeaving = window.getBounds();
+        const auto screens = juce::Desktop::getInstance().getDisplays().getTotalBounds (false);
+        window.setTopLeftPosition (screens.getX() - window.getWidth() - 100, screens.getY() - window.getHeight() - 100);
+
+        // Every component's mouse-up passes the desktop's listeners, also
+        // one that reaches this window through another window.
+        juce::Desktop::getInstance().addGlobalMouseListener (this);
+        waiting = true;
+        buttonsSeenUp = false;
+        startTimer (releaseCheckPeriodMs);
+    }
+
+    void DesktopExit::goNow()
+    {
+        const auto wasWaiting = waiting;
         stopWaiting();
-        window.removeFromDesktop();
+
+        window.setVisible (false);
+
+        if (window.isOnDesktop())
+            window.removeFromDesktop();
+
+        if (wasWaiting)
+        {
+            window.setBounds (boundsBeforeLeaving);
+            window.setAlpha (1.0f);
+            window.setInterceptsMouseClicks (interceptedClicks, childrenInterceptedClicks);
+        }
     }
 
     void DesktopExit::mouseUp (const juce::MouseEvent&)
     {
-        if (isPressHeldOnWindow())
+        if (waiting && ! isPressHeldOnWindow())
+            goNow();
+    }
+
+    void DesktopExit::timerCallback()
+    {
+        if (! isPressHeldOnWindow())
+        {
+            goNow();
             return;
+        }
 
-        stopWaiting();
+        if (PointerButtons::isAnyDown())
+        {
+            buttonsSeenUp = false;
+            return;
+        }
 
-        if (! window.isVisible() && window.isOnDesktop())
-            window.removeFromDesktop();
+        // Up at two checks in a row: a release that was on its way has had
+        // a whole period to arrive, so this one was lost.
+        if (! buttonsSeenUp)
+        {
+            buttonsSeenUp = true;
+            return;
+        }
+
+        releaseHeldPresses();
+
+        if (waiting)
+            goNow();
+    }
+
+    void DesktopExit::releaseHeldPresses()
+    {
+        const juce::Component::SafePointer<juce::Component> safeWindow (&window);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+
+        // A copy: the mouse-up may change the desktop's list.
+        const auto sources = juce::Desktop::getInstance().getMouseSources();
+
+        for (const auto& source : sources)
+        {
+            if (safeWindow == nullptr || ! waiting)
+                return;
+
+            if (! source.isDragging())
+                continue;
+
+            auto* pressed = source.getComponentUnderMouse();
+
+            if (pressed != &window && ! window.isParentOf (pressed))
+                continue;
+
+            if (auto* peer = window.getPeer())
+                peer->handleMouseEvent (source.getType(), peer->globalToLocal (source.getScreenPosition()),
+                                        juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
+                                        juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis(), {},
+                                        source.getIndex());
+        }
     }
 
     bool DesktopExit::isPressHeldOnWindow() const
@@ -242,7 +342,10 @@ namespace PresetMenuParts
     void DesktopExit::stopWaiting()
     {
         if (waiting)
+        {
             juce::Desktop::getInstance().removeGlobalMouseListener (this);
+            stopTimer();
+        }
 
         waiting = false;
     }

@@ -88,28 +88,53 @@ namespace PresetMenuParts
 
     //==============================================================================
     /** Takes a menu window off the desktop, but not from under a press that
-        is still held on it: the window is hidden at once and goes when that
-        press is released. The window system sends the release to the window
-        the press went to; were that window gone, JUCE would drop the release
-        and take the user's next press for the rest of the old one. */
-    class DesktopExit : private juce::MouseListener
+        is still held on it. The window system sends the release to the window
+        the press went to, and only while that window stays mapped: were it
+        hidden or gone, the release would go to whatever lies beneath (another
+        application's window, say), JUCE would never hear of it and would take
+        the user's next press for the rest of the old one. So until that
+        release the window stays up, unseen and deaf (no alpha, no clicks, no
+        keys, moved off every screen), and then goes. */
+    class DesktopExit : private juce::MouseListener,
+                        private juce::Timer
     {
     public:
         explicit DesktopExit (juce::Component& menuWindow);
         ~DesktopExit() override;
 
-        /** Hides the window; takes it off the desktop now, or at the release
-            of a press held on it, unless it was shown again by then. */
+        /** Puts the window on the desktop as a temporary window and shows it,
+            also one still waiting for a release to leave. */
+        void enter();
+
+        /** Hides the window and takes it off the desktop now, or at the
+            release of a press held on it. */
         void leave();
+
+        /** True from a leave() that waits for a release until the window
+            has gone (or was entered again). */
+        bool isLeaving() const noexcept { return waiting; }
+
+        /** How often a waiting window asks the window system whether the
+            buttons are still down, in case the release never reaches it. */
+        static constexpr int releaseCheckPeriodMs = 50;
 
     private:
         void mouseUp (const juce::MouseEvent&) override;
+        void timerCallback() override;
 
         bool isPressHeldOnWindow() const;
+        void hideUntilRelease();
+        void goNow();
         void stopWaiting();
+
+        /** Hands JUCE the release the window system made but never sent. */
+        void releaseHeldPresses();
 
         juce::Component& window;
         bool waiting = false;
+        bool buttonsSeenUp = false;
+        juce::Rectangle<int> boundsBeforeLeaving;
+        bool interceptedClicks = true, childrenInterceptedClicks = true;
 
         JUCE_DECLARE_NON_COPYABLE (DesktopExit)
     };

@@ -97,9 +97,19 @@ void PresetSubMenu::updateScrollBar()
     layOutScrollBar (scrollBar, getWidth(), 0, getHeight(), contentHeight, scrollOffset);
 }
 
+void PresetSubMenu::enterDesktop()
+{
+    desktopExit.enter();
+}
+
 void PresetSubMenu::leaveDesktop()
 {
     desktopExit.leave();
+}
+
+bool PresetSubMenu::isOpen() const
+{
+    return isVisible() && ! desktopExit.isLeaving();
 }
 
 int PresetSubMenu::listWidth() const
@@ -160,7 +170,7 @@ void PresetSubMenu::followPointer()
 
 void PresetSubMenu::afterItems()
 {
-    if (! isVisible())
+    if (! isOpen())
         return;
 
     const auto pointer = juce::Desktop::getMousePosition();
@@ -322,7 +332,7 @@ void PresetSubMenu::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWh
 //==============================================================================
 bool PresetSubMenu::keyPressed (const juce::KeyPress& key)
 {
-    if (! isPlainKey (key))
+    if (! isPlainKey (key) || desktopExit.isLeaving())
         return false;
 
     const auto code = key.getKeyCode();

@@ -43,3 +43,104 @@ TEST_F (PresetBrowserWindow, MenuOpensUnderTheFieldAtEveryScale)
         EXPECT_EQ (selector.overlay, nullptr);
     }
 }
+
+//==============================================================================
+/** The window on the fixture preset tree, Room Smash current. */
+class PresetBrowserWindowOnPresets : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        root = processor.presetManager->presetRoot;
+        ASSERT_TRUE (root.deleteRecursively());
+        PresetBrowserSupport::writeTree (processor, PresetBrowserSupport::fixtureTree,
+                                         PresetBrowserSupport::fixtureFavourites, "Room Smash");
+    }
+
+    void TearDown() override
+    {
+        pumpMessages (20);
+        root.deleteRecursively();
+        WindowFixture::TearDown();
+    }
+
+    juce::File root;
+};
+
+TEST_F (PresetBrowserWindowOnPresets, APressThatClosesTheMenuLetGoOutsideThePluginLeavesTheNextPressWhole)
+{
+    RealPointer pointer;
+
+    if (! pointer.isAvailable())
+        GTEST_SKIP() << "no X test extension";
+
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+    window->setSize (450, 253); // the submenu overhangs the window
+    PresetBrowserSupport::parkPointer();
+
+    auto& selector = window->presetSelector->selector;
+    const auto field = window->localPointToGlobal (juce::Point<int> (198, 19));
+    const juce::Point<int> beyond { 1000, 700 }; // no window of the plug-in
+
+    if (! juce::Desktop::getInstance().getDisplays().getTotalBounds (true).contains (beyond))
+        GTEST_SKIP() << "screen too small; run with -s \"-screen 0 1600x1200x24\"";
+
+    const auto openMenu = [&]
+    {
+        pointer.moveTo (field);
+        pointer.click();
+        return pumpUntil ([&] { return selector.isMenuShowing() && selector.menu->subMenu->isVisible()
+                                       && selector.menu->subMenu->selectedIndex >= 0; });
+    };
+
+    // Pressed in a window of the menus, and let go outside the plug-in:
+    // where the press was, or after a drag out.
+    const struct
+    {
+        const char* what;
+        std::function<juce::Component&()> window;
+        std::function<juce::Point<float>()> where; // in that window
+        bool dragOut;
+        float thresholdAfter;
+    } presses[] {
+        { "the first preset",
+          [&]() -> juce::Component& { return *selector.menu->subMenu; },
+          [&] { return PresetBrowserSupport::presetRowCentre (*selector.menu->subMenu, 0); }, false, 4.0f },
+        { "the header", [&]() -> juce::Component& { return *selector.menu; }, [] { return juce::Point<float> (100.0f, 10.0f); }, true, 4.0f },
+    };
+
+    ASSERT_TRUE (openMenu());
+
+    for (const auto& p : presses)
+    {
+        SCOPED_TRACE (p.what);
+        auto& pressed = p.window();
+        const auto handle = (unsigned long) (juce::pointer_sized_uint) pressed.getPeer()->getNativeHandle();
+        const auto at = pressed.localPointToGlobal (p.where()).roundToInt();
+        ASSERT_TRUE (p.dragOut || ! window->getScreenBounds().contains (at));
+
+        pointer.moveTo (at);
+        ASSERT_TRUE (pumpUntil ([&] { return pointer.windowUnderPointer() == handle; }));
+
+        // The press closes the menu, which is gone from sight while the
+        // button is still held.
+        pointer.press();
+        EXPECT_TRUE (pumpUntil ([&] { return ! selector.isMenuShowing(); }));
+        EXPECT_FLOAT_EQ (PresetBrowserSupport::threshold (processor), p.thresholdAfter);
+        EXPECT_NE (pointer.windowUnderPointer(), handle);
+
+        if (p.dragOut)
+            pointer.moveTo (beyond);
+
+        pointer.release();
+        EXPECT_TRUE (pumpUntil ([&] { return ! pressed.isOnDesktop() && ! pressed.isVisible(); }));
+
+        // One press on the field opens the menu again.
+        EXPECT_TRUE (openMenu());
+    }
+
+    selector.hideMenu();
+    PresetBrowserSupport::parkPointer();
+}

@@ -737,6 +737,27 @@ TEST_F (PresetBrowser, aHeartClickLeavesTheFocusAndTheHighlightWhereTheyWere)
     parkPointer();
 }
 
+TEST_F (PresetBrowser, aChoosingPressWhoseReleaseNeverArrivesStillLeavesTheNextPressWhole)
+{
+    openOnFixtureTree();
+
+    // A press on a preset row, and no release ever reaches the plug-in
+    // (the window system's buttons are all up meanwhile).
+    auto* peer = subMenu().getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, presetRowCentre (subMenu(), 0),
+                            juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    ASSERT_FALSE (selector().isMenuShowing());
+    EXPECT_FLOAT_EQ (threshold (*processor), 4.0f);
+
+    EXPECT_TRUE (pumpUntil ([this] { return isClosed(); }));
+    EXPECT_FALSE (juce::Desktop::getInstance().getMainMouseSource().isDragging());
+
+    click (*host, fieldCentre);
+    EXPECT_TRUE (selector().isMenuShowing());
+}
+
 TEST_F (PresetBrowser, goingWithItsMenuOpenLeavesNoWindowAndNoStepBehind)
 {
     writeTree (*processor, fixtureTree, fixtureFavourites, "Room Smash");
