@@ -326,11 +326,13 @@ TEST_P (HostedPlugin, RandomAutomationOfEveryParameterKeepsTheOutputFiniteAndBou
 TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
 {
     // JUCE's LV2 client and host together crash about once in thirty runs of
-    // this case under load, inside JUCE's event-loop hand-over. ctest runs
-    // the LV2 case on its own through a wrapper that repeats it once after a
+    // this case under load, inside JUCE's event-loop hand-over; JUCE's VST3
+    // host now and then runs a resize it posted from its X embedding after
+    // that embedding was deleted with the closed editor. ctest runs these
+    // cases on their own through a wrapper that repeats a case once after a
     // crash (PluginTests.cmake), so a crash every time still fails.
-    if (format() == Format::lv2 && juce::SystemStats::getEnvironmentVariable ("HEXALON_RUN_LV2_EDITOR_CASE", {}).isEmpty())
-        GTEST_SKIP() << "run by the Lv2Editor.OpensAndClosesWhileAudioRuns test";
+    if (juce::SystemStats::getEnvironmentVariable ("HEXALON_RUN_EDITOR_CASE", {}).isEmpty())
+        GTEST_SKIP() << "run by the Vst3Editor and Lv2Editor tests";
 
     auto plugin = load (format());
     ASSERT_NE (plugin, nullptr);
@@ -395,9 +397,9 @@ TEST_P (HostedPlugin, EditorOpensAndClosesInAHostWindowWhileAudioRuns)
 
 TEST_P (HostedPlugin, EditorTakesTheLargestSizeInsideTheHostsFrameAndReopensAtIt)
 {
-    // The LV2 case runs with the other LV2 editor case (see above).
-    if (format() == Format::lv2 && juce::SystemStats::getEnvironmentVariable ("HEXALON_RUN_LV2_EDITOR_CASE", {}).isEmpty())
-        GTEST_SKIP() << "run by the Lv2Editor.OpensAndClosesWhileAudioRuns test";
+    // Runs with the other editor case of its format (see above).
+    if (juce::SystemStats::getEnvironmentVariable ("HEXALON_RUN_EDITOR_CASE", {}).isEmpty())
+        GTEST_SKIP() << "run by the Vst3Editor and Lv2Editor tests";
 
     auto plugin = load (format());
     ASSERT_NE (plugin, nullptr);

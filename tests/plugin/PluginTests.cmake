@@ -66,10 +66,16 @@ set_source_files_properties (
 
 gtest_discover_tests (PluginHostTests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300 LABELS host)
 
-# The LV2 editor cases, repeated once when they crash (see the tests).
+# The editor cases of each format, repeated once when they crash (see the
+# tests).
+add_test (NAME Vst3Editor.OpensAndClosesWhileAudioRuns
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_editor_case.sh" "$<TARGET_FILE:PluginHostTests>"
+            "Formats/HostedPlugin.Editor*/VST3")
 add_test (NAME Lv2Editor.OpensAndClosesWhileAudioRuns
-    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>")
-set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 300 LABELS host)
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_editor_case.sh" "$<TARGET_FILE:PluginHostTests>"
+            "Formats/HostedPlugin.Editor*/LV2")
+set_tests_properties (Vst3Editor.OpensAndClosesWhileAudioRuns Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES
+    TIMEOUT 300 LABELS host)
 
 # The window clicked through the screen's own pointer, which every window on
 # the display shares: each case runs alone (the LV2 one through the same
@@ -77,7 +83,7 @@ set_tests_properties (Lv2Editor.OpensAndClosesWhileAudioRuns PROPERTIES TIMEOUT 
 add_test (NAME ScreenMouse.Vst3EditorAnswersRealClicks
     COMMAND "$<TARGET_FILE:PluginHostTests>" "--gtest_filter=Formats/HostedEditor.SwitchUndoRedoAndABAnswerRealClicks/VST3")
 add_test (NAME ScreenMouse.Lv2EditorAnswersRealClicks
-    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_lv2_editor_case.sh" "$<TARGET_FILE:PluginHostTests>"
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/plugin/run_editor_case.sh" "$<TARGET_FILE:PluginHostTests>"
             "Formats/HostedEditor.SwitchUndoRedoAndABAnswerRealClicks/LV2")
 set_tests_properties (ScreenMouse.Vst3EditorAnswersRealClicks ScreenMouse.Lv2EditorAnswersRealClicks PROPERTIES
     TIMEOUT 300 LABELS host RUN_SERIAL TRUE ENVIRONMENT "HEXALON_RUN_SCREEN_MOUSE_CASE=1")
