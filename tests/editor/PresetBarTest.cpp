@@ -127,6 +127,26 @@ protected:
 
     juce::String currentName() { return processor.parameterState->state[StateIDs::currentPreset].toString(); }
 
+    /** Clicks NEXT once for each threshold in afterNext, expecting that
+        threshold after each click, then PREV the same way. */
+    void stepsGive (const std::vector<float>& afterNext, const std::vector<float>& afterPrev)
+    {
+        const std::pair<juce::Button*, const std::vector<float>*> rounds[] {
+            { &(*window)->nextButton, &afterNext },
+            { &(*window)->prevButton, &afterPrev },
+        };
+
+        for (const auto& [button, thresholds] : rounds)
+        {
+            for (size_t click = 0; click < thresholds->size(); ++click)
+            {
+                button->onClick();
+                ASSERT_NEAR (threshold(), (*thresholds)[click], 1.0e-3f)
+                    << button->getButtonText() << " click " << click + 1 << ", now on \"" << currentName() << "\"";
+            }
+        }
+    }
+
     void setCurrentName (const juce::String& name)
     {
         processor.parameterState->state.setProperty (StateIDs::currentPreset, name, nullptr);
@@ -298,24 +318,8 @@ TEST_F (PresetBar, stepsGoRoundEveryFileWhateverNamesTheFilesCarry)
     ASSERT_TRUE (root.getChildFile ("User/Pad.rcp").existsAsFile());
 
     // Flat order: A, Odd, Pad, User/Pad. Two rounds each way from User/Pad.
-    const struct
-    {
-        juce::Button* button;
-        std::vector<float> thresholds;
-    } rounds[] {
-        { &(*window)->nextButton, { 1.0f, 5.0f, 2.0f, 4.0f, 1.0f, 5.0f, 2.0f, 4.0f } },
-        { &(*window)->prevButton, { 2.0f, 5.0f, 1.0f, 4.0f, 2.0f, 5.0f, 1.0f, 4.0f } },
-    };
-
-    for (const auto& round : rounds)
-    {
-        for (size_t click = 0; click < round.thresholds.size(); ++click)
-        {
-            round.button->onClick();
-            ASSERT_NEAR (threshold(), round.thresholds[click], 1.0e-3f)
-                << round.button->getButtonText() << " click " << click + 1 << ", now on \"" << currentName() << "\"";
-        }
-    }
+    stepsGive ({ 1.0f, 5.0f, 2.0f, 4.0f, 1.0f, 5.0f, 2.0f, 4.0f },
+               { 2.0f, 5.0f, 1.0f, 4.0f, 2.0f, 5.0f, 1.0f, 4.0f });
 }
 
 TEST_F (PresetBar, theHeartAndDeleteTakeTheFileLastLoadedOrSavedWhileItStillStandsForTheName)
@@ -390,24 +394,8 @@ TEST_F (PresetBar, aPresetThatStoresNoNameIsSteppedOnceARoundAndTheHeartAndDelet
         writePreset ("Default.rcp", 4.0f);
 
         // Flat order: A, B, C, Default; two rounds each way from Default.
-        const struct
-        {
-            juce::Button* button;
-            std::vector<float> thresholds;
-        } rounds[] {
-            { &(*window)->nextButton, { 1.0f, 2.0f, 3.0f, 4.0f, 1.0f, 2.0f, 3.0f, 4.0f } },
-            { &(*window)->prevButton, { 3.0f, 2.0f, 1.0f, 4.0f, 3.0f, 2.0f, 1.0f, 4.0f } },
-        };
-
-        for (const auto& round : rounds)
-        {
-            for (size_t click = 0; click < round.thresholds.size(); ++click)
-            {
-                round.button->onClick();
-                ASSERT_NEAR (threshold(), round.thresholds[click], 1.0e-3f)
-                    << round.button->getButtonText() << " click " << click + 1 << ", now on \"" << currentName() << "\"";
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE (stepsGive ({ 1.0f, 2.0f, 3.0f, 4.0f, 1.0f, 2.0f, 3.0f, 4.0f },
+                                            { 3.0f, 2.0f, 1.0f, 4.0f, 3.0f, 2.0f, 1.0f, 4.0f }));
 
         // On B, which leaves the name empty, the menu, the heart and DELETE
         // all take B.rcp.
