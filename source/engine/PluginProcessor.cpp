@@ -471,6 +471,15 @@ void OrvidAudioProcessor::applyOversamplingIndex (int index)
     compressor.init ((float) (preparedSampleRate * factor));
 }
 
+void OrvidAudioProcessor::followOversamplingChoice (int index)
+{
+    if (index == lastOversamplingIndex)
+        return;
+
+    applyOversamplingIndex (index);
+    lastOversamplingIndex = index;
+}
+
 void OrvidAudioProcessor::updateFilterCoefficients (int sideChainPosition, float liftGain)
 {
     using Peak = juce::dsp::IIR::ArrayCoefficients<float>;
@@ -518,6 +527,12 @@ void OrvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 void OrvidAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     clearUnusedOutputChannels (buffer);
+
+    // The latency, and so this delay, follows the settings alone: a project
+    // restored while bypassed reports the same as one bypassed while running.
+    if (preparedBlockSize > 0)
+        followOversamplingChoice ((int) readRawParameterValues().oversampling);
+
     bypassDelay.process (buffer, getLatencySamples());
 }
 
@@ -537,14 +552,8 @@ void OrvidAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer)
 
     const auto raw = readRawParameterValues();
 
-    // Oversampling choice
     const auto os = (int) raw.oversampling;
-
-    if (os != lastOversamplingIndex)
-    {
-        applyOversamplingIndex (os);
-        lastOversamplingIndex = os;
-    }
+    followOversamplingChoice (os);
 
     const bool autoGainOn = raw.autoGain != 0.0f;
     const bool sideChainOn = raw.sideChain != 0.0f;

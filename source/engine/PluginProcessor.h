@@ -174,6 +174,10 @@ private:
     /** Latency report and compressor rate for an oversampling index 0 to 3. */
     void applyOversamplingIndex (int index);
 
+    /** Applies the oversampling index when it differs from the last one
+        applied. Every block runs it, bypassed or not. */
+    void followOversamplingChoice (int index);
+
     /** Computes the side-chain and Lift bell coefficients into the filters'
         existing coefficient storage, so the audio thread never allocates. */
     void updateFilterCoefficients (int sideChainPosition, float liftGain);

@@ -200,6 +200,70 @@ TEST (AudioPath, BypassKeepsTheReportedLatencyAtEveryOversampling)
     }
 }
 
+TEST (AudioPath, LatencyAndTheBypassDelayFollowTheSettingsHoweverTheBypassWasReached)
+{
+    // A project saved at an oversampling choice and bypassed brings the
+    // choice back after preparation, and the plug-in never runs unbypassed:
+    // it must report the same latency, and delay the bypassed audio by it
+    // from the first block, as the same settings reached while running.
+    enum class Road { choiceArrivesWhileBypassed, bypassedWhileRunning };
+
+    for (int os = 1; os <= 3; ++os)
+    {
+        for (const bool byHost : { false, true })
+        {
+            for (auto road : { Road::choiceArrivesWhileBypassed, Road::bypassedWhileRunning })
+            {
+                SCOPED_TRACE (testing::Message() << "os " << os << (byHost ? ", host bypass" : ", window bypass")
+                                                 << (road == Road::bypassedWhileRunning ? ", bypassed while running" : ", choice arrives bypassed"));
+                ProcessorFixture f;
+                f.prepare (48000.0, 256);
+                ASSERT_EQ (f.processor->getLatencySamples(), 0);
+
+                juce::MidiBuffer midi;
+                const auto run = [&] (juce::AudioBuffer<float>& block)
+                {
+                    if (byHost)
+                        f.processor->processBlockBypassed (block, midi);
+                    else
+                        f.process (block);
+                };
+
+                if (road == Road::bypassedWhileRunning)
+                {
+                    f.set (oversampling, (float) os);
+
+                    for (int b = 0; b < 4; ++b)
+                    {
+                        juce::AudioBuffer<float> silent (2, 256);
+                        silent.clear();
+                        f.process (silent);
+                    }
+                }
+
+                f.processor->bypassed = ! byHost;
+
+                if (road == Road::choiceArrivesWhileBypassed)
+                    f.set (oversampling, (float) os);
+
+                const auto reduction = f.processor->compressor.getGainChangeDb();
+                juce::AudioBuffer<float> block (2, 256);
+                block.clear();
+                block.setSample (0, 0, 1.0f);
+                run (block);
+
+                const auto latency = oversamplerLatency (os, 48000.0, 256);
+                EXPECT_EQ (f.processor->getLatencySamples(), latency);
+
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_EQ (block.getSample (0, i), i == latency ? 1.0f : 0.0f) << "sample " << i;
+
+                EXPECT_EQ (f.processor->compressor.getGainChangeDb(), reduction);
+            }
+        }
+    }
+}
+
 TEST (AudioPath, AutoMakeupAddsATenthOfTheStaticReduction)
 {
     struct Case { float ratioPosition, thresholdDb, inputDb, makeupDb, expectedDb; bool autoGainOn; };

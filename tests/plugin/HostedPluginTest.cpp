@@ -212,6 +212,64 @@ TEST_P (HostedPlugin, TellsTheHostTheLatencyOfEachOversamplingChoice)
     }
 }
 
+TEST_P (HostedPlugin, ABypassedProjectReportsTheLatencyOfItsSettingsAndDelaysTheAudioByIt)
+{
+    // Bypassed while running at 4x, then saved; the project reopens into an
+    // instance prepared at "off" that stays bypassed. Both must report the
+    // latency of 4x and hand the audio back delayed by exactly that, the
+    // reopened one from its first block on.
+    const auto latency = expectedLatency (2);
+
+    const auto impulseComesBackDelayed = [&] (juce::AudioPluginInstance& plugin)
+    {
+        juce::AudioBuffer<float> audio (2, 1024);
+        audio.clear();
+        audio.setSample (0, 0, 1.0f);
+        audio.setSample (1, 0, -0.5f);
+        process (plugin, audio, [] { return 256; });
+
+        EXPECT_EQ (reportedLatency (plugin, latency), latency);
+
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            ASSERT_EQ (audio.getSample (0, i), i == latency ? 1.0f : 0.0f) << "sample " << i;
+            ASSERT_EQ (audio.getSample (1, i), i == latency ? -0.5f : 0.0f) << "sample " << i;
+        }
+    };
+
+    auto original = load (format());
+    ASSERT_NE (original, nullptr);
+    chooseOversampling (*original, 2);
+    runBlocks (*original, 4);
+    auto* bypass = original->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f);
+
+    // Silence first, so that what the delay still holds of the signal is gone.
+    juce::AudioBuffer<float> silence (2, 1024);
+    silence.clear();
+    process (*original, silence, [] { return 256; });
+
+    {
+        SCOPED_TRACE ("bypassed while running");
+        impulseComesBackDelayed (*original);
+    }
+
+    juce::MemoryBlock state;
+    original->getStateInformation (state);
+
+    auto reopened = load (format());
+    ASSERT_NE (reopened, nullptr);
+    ASSERT_EQ (reportedLatency (*reopened, 0), 0);
+    reopened->setStateInformation (state.getData(), (int) state.getSize());
+    reopened->getBypassParameter()->setValueNotifyingHost (1.0f); // the host's own switch, restored by the host
+
+    {
+        SCOPED_TRACE ("reopened bypassed");
+        impulseComesBackDelayed (*reopened);
+    }
+}
+
 TEST_P (HostedPlugin, StateRestoredIntoAFreshInstanceGivesTheSameParametersAndAudio)
 {
     const std::pair<const char*, float> settings[] = {
