@@ -61,6 +61,9 @@ namespace palvane::license
         presetSelector->onFavoritesRefused = [this] { presetBar->tellFavoritesUnchanged(); };
         presetSelector->loadChosenFile = [this] (const juce::File& file)
         {
+            // One edit, as a step of "<" or ">": the undo point is the state
+            // before the load.
+            history.saveUndoState();
             StateHistory::ScopedRestore loading (history);
             audioProcessor.presetManager->loadPreset (file);
         };

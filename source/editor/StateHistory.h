@@ -57,8 +57,9 @@ namespace palvane::license
         /** Held while the whole state changes at once (an undo, a slot, a
             preset load, the window's own opening): the controls that follow
             the parameters record no undo point meanwhile, and the state
-            afterwards is the settled one. A preset step calls saveUndoState
-            just before, and its load then counts as one edit. */
+            afterwards is the settled one. A preset step or a preset chosen
+            in the menu calls saveUndoState just before, and its load then
+            counts as one edit. */
         class ScopedRestore
         {
         public:

@@ -99,8 +99,8 @@ public:
     std::function<void()> onFavoritesRefused;
 
     /** Loads the file chosen in the menu, when set, in place of the manager
-        loading it directly: the owner loads it under its own history guard,
-        so that the controls following the load record no undo point. */
+        loading it directly: the owner records the load as one undo step,
+        and the controls following the load record none of their own. */
     std::function<void (const juce::File&)> loadChosenFile;
     ModernPresetSelector selector;
     ProcessorPresetManager* presetManager;

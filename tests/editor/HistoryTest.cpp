@@ -291,7 +291,7 @@ TEST_F (History, ABSlotsSwapTheWholeStateWithoutRecordingUndoPoints)
     EXPECT_TRUE (sameValues (valuesOf (processor), slotB));
 }
 
-TEST_F (History, APresetStepIsOneEditAndALoadRecordsNothingWhileItRuns)
+TEST_F (History, APresetStepOrChoiceIsOneEditAndALoadRecordsNothingWhileItRuns)
 {
     // A preset that differs in switches, oversampling and a knob.
     const auto set = [this] (const char* id, float value)
@@ -334,15 +334,17 @@ TEST_F (History, APresetStepIsOneEditAndALoadRecordsNothingWhileItRuns)
     click (*window, centreOf (*window, window->redoButton));
     EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
 
-    // A load chosen in the browser is no edit, and the next edit returns to
-    // the state it brought.
+    // A load chosen in the browser is one edit too, and the next edit
+    // returns to the state it brought.
     click (*window, centreOf (*window, window->undoButton));
     window->presetSelector->selector.onPresetSelected (0, preset);
     EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
-    EXPECT_FALSE (window->undoButton.isEnabled());
+    EXPECT_EQ (window->history.undoStack.size(), 1u);
 
     dragUp (*window, centreOf (*window, *window->knob3Slider), -40.0f);
     click (*window, centreOf (*window, window->undoButton));
     EXPECT_TRUE (sameValues (valuesOf (processor), loaded));
+    click (*window, centreOf (*window, window->undoButton));
+    EXPECT_TRUE (sameValues (valuesOf (processor), before));
     EXPECT_FALSE (window->undoButton.isEnabled());
 }

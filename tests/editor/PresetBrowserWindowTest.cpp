@@ -1,6 +1,7 @@
 // The preset browser in the plug-in window: the menu opens under the field
 // as the window's scale shows it, keeps its own size, and dims the window.
 
+#include "MouseGestures.h"
 #include "PresetBrowserSupport.h"
 #include "WindowTestSupport.h"
 
@@ -142,5 +143,58 @@ TEST_F (PresetBrowserWindowOnPresets, APressThatClosesTheMenuLetGoOutsideThePlug
     }
 
     selector.hideMenu();
+    PresetBrowserSupport::parkPointer();
+}
+
+TEST_F (PresetBrowserWindowOnPresets, APresetChosenInTheMenuIsOneStepOfUndoAndRedo)
+{
+    OpenWindow window (processor);
+    showOnDesktop (*window);
+    PresetBrowserSupport::parkPointer();
+
+    auto& selector = window->presetSelector->selector;
+    const auto threshold = [this] { return PresetBrowserSupport::threshold (processor); };
+    const auto clickOn = [&] (juce::Component& c) { MouseGestures::click (*window, MouseGestures::centreOf (*window, c)); };
+
+    // Row 3 is User (Mine 2, Vocal Glue 3), row 5 Mix Bus (Glue 8).
+    const auto choose = [&] (int categoryRow, float expectedThreshold)
+    {
+        PresetBrowserSupport::click (*window, { 396.0f, 38.0f });
+        ASSERT_TRUE (pumpUntil ([&] { return selector.isMenuShowing() && selector.menu->subMenu->isVisible(); }));
+        auto& menu = *selector.menu;
+        PresetBrowserSupport::click (menu, PresetBrowserSupport::categoryRowCentre (menu, categoryRow));
+        ASSERT_TRUE (pumpUntil ([&] { return menu.subMenu->isVisible() && menu.subMenu->items.size() > 0
+                                             && menu.subMenu->items[0].name == (categoryRow == 3 ? "Mine" : "Glue"); }));
+        PresetBrowserSupport::click (*menu.subMenu, PresetBrowserSupport::presetRowCentre (*menu.subMenu, 0));
+        ASSERT_TRUE (pumpUntil ([&] { return ! selector.isMenuShowing(); }));
+        ASSERT_FLOAT_EQ (threshold(), expectedThreshold);
+    };
+
+    ASSERT_FLOAT_EQ (threshold(), -10.0f);
+    MouseGestures::dragUp (*window, MouseGestures::centreOf (*window, *window->knob3Slider), 40.0f);
+    const auto dragged = threshold();
+    ASSERT_NE (dragged, -10.0f);
+
+    choose (5, 8.0f);
+    clickOn (window->undoButton);
+    EXPECT_FLOAT_EQ (threshold(), dragged) << "UNDO after a choice returns to the dragged value";
+    clickOn (window->redoButton);
+    EXPECT_FLOAT_EQ (threshold(), 8.0f) << "REDO brings the choice back";
+    EXPECT_EQ (window->presetSelector->currentPresetName(), "Glue");
+
+    // Two choices in a row: each UNDO goes back one of them.
+    choose (3, 2.0f);
+    choose (5, 8.0f);
+    clickOn (window->undoButton);
+    EXPECT_FLOAT_EQ (threshold(), 2.0f);
+    EXPECT_EQ (window->presetSelector->currentPresetName(), "Mine");
+    clickOn (window->undoButton);
+    EXPECT_FLOAT_EQ (threshold(), 8.0f);
+    clickOn (window->undoButton);
+    EXPECT_FLOAT_EQ (threshold(), dragged);
+    clickOn (window->undoButton);
+    EXPECT_FLOAT_EQ (threshold(), -10.0f);
+    EXPECT_FALSE (window->undoButton.isEnabled());
+
     PresetBrowserSupport::parkPointer();
 }
