@@ -49,10 +49,38 @@ namespace palvane::license
 
     void PresetBarActions::tellFavoritesUnchanged()
     {
-        if (dialog == nullptr)
-            show (PresetDialog::notice ("Favorites", "The favorites list could not be changed: \"Favorites.txt\" in the "
-                                                     "preset folder cannot be read or written.",
-                                        dialogStyle));
+        if (dialog != nullptr)
+            return;
+
+        using Refusal = FavoritesManager::Refusal;
+        const auto why = manager.favoritesManager != nullptr ? manager.favoritesManager->lastRefusal : Refusal::none;
+        juce::String text;
+
+        switch (why)
+        {
+            case Refusal::busy:
+                text = "The favorites list could not be changed: another instance of the plug-in is changing it "
+                       "right now. Please try again.";
+                break;
+
+            case Refusal::tooLarge:
+                text = "The favorites list could not be changed: \"Favorites.txt\" would grow larger than the "
+                       "1 MB the plug-in reads.";
+                break;
+
+            case Refusal::nameNotKept:
+                text = "This preset cannot be a favorite: its file name cannot be stored in \"Favorites.txt\" "
+                       "(it is not UTF-8 text, holds a line break, or begins or ends with a space).";
+                break;
+
+            case Refusal::none:
+            case Refusal::fileUnusable:
+                text = "The favorites list could not be changed: \"Favorites.txt\" in the preset folder cannot be "
+                       "read or written.";
+                break;
+        }
+
+        show (PresetDialog::notice ("Favorites", text, dialogStyle));
     }
 
     void PresetBarActions::updateHeartButton()
@@ -137,8 +165,27 @@ namespace palvane::license
             return target.problem;
 
         if (! manager.savePresetInternal (target.file))
+        {
+            const auto shownPath = "\"" + target.file.getRelativePathFrom (manager.presetRoot) + "\"";
+
+            switch (PresetFiles::linkProblemOf (target.file))
+            {
+                case PresetFiles::LinkProblem::leadsNowhere:
+                    return "The preset file " + shownPath + " is a link to a file that does not exist. Nothing was changed.";
+
+                case PresetFiles::LinkProblem::loops:
+                    return "The preset file " + shownPath + " is a link that leads round in a loop. Nothing was changed.";
+
+                case PresetFiles::LinkProblem::notAFile:
+                    return "The preset file " + shownPath + " is a link to something that is not a file. Nothing was changed.";
+
+                case PresetFiles::LinkProblem::none:
+                    break;
+            }
+
             return "The preset could not be written (is the disk full, or the folder or the preset file read-only?). "
                    "Nothing was changed.";
+        }
 
         browser.refresh();
         updateHeartButton();

@@ -5,6 +5,8 @@
 #include "PresetFiles.h"
 #include "PresetReader.h"
 
+#include <limits>
+
 #if ! JUCE_WINDOWS
  #include <cerrno>
  #include <fcntl.h>
@@ -137,9 +139,12 @@ namespace
         and the result is then false.
 
         The bytes are split into lines before they are decoded: a line that
-        is not clean UTF-8 (a block of zeros left by a crash, say) is skipped
-        on its own, and every entry after it is still read. */
-    bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries)
+        is not clean UTF-8 (a block of zeros left by a crash, a name written
+        in another encoding) is no entry, and every entry after it is still
+        read. Such lines go to unread as they are, so that a rewrite of the
+        file keeps them. */
+    bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries,
+                              std::vector<FavoritesManager::UnreadLine>& unread)
     {
         juce::MemoryBlock bytes;
         const auto result = PresetFiles::readFile (file, bytes);
@@ -151,6 +156,7 @@ namespace
         auto size = bytes.getSize();
 
         entries.clearQuick();
+        unread.clear();
 
         auto addLine = [&entries] (const juce::String& line)
         {
@@ -187,6 +193,8 @@ namespace
 
             if (isCleanUtf8 (data + start, end - start))
                 addLine (juce::String::fromUTF8 (reinterpret_cast<const char*> (data + start), (int) (end - start)));
+            else
+                unread.push_back ({ juce::MemoryBlock (data + start, end - start), entries.size() });
 
             start = end + 1;
 
@@ -196,21 +204,24 @@ namespace
 
         return true;
     }
+
+    /** True when the entry, written as a line, reads back as itself. */
+    bool readsBackAsItself (const juce::String& entry)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (entry.toRawUTF8());
+        const auto size = entry.getNumBytesAsUTF8();
+
+        return entry.isNotEmpty() && isCleanUtf8 (bytes, size) && ! entry.containsAnyOf ("\r\n")
+               && entry.trim() == entry;
+    }
 } // namespace
 
 //==============================================================================
 FavoritesManager::FavoritesManager (const juce::File& presetFolder)
     : presetRoot (presetFolder),
-      favoritesFile (presetFolder.getChildFile ("Favorites.txt")),
-      relativePaths (readEntries (favoritesFile))
+      favoritesFile (presetFolder.getChildFile ("Favorites.txt"))
 {
-}
-
-juce::StringArray FavoritesManager::readEntries (const juce::File& file)
-{
-    juce::StringArray entries;
-    readFavoriteEntries (file, entries);
-    return entries;
+    readFavoriteEntries (favoritesFile, relativePaths, unreadLines);
 }
 
 juce::String FavoritesManager::relativePathOf (const juce::File& presetFile) const
@@ -231,21 +242,38 @@ bool FavoritesManager::toggleFavorite (const juce::File& presetFile)
     // what the rest of the list is. A file that is there but cannot be read
     // may hold entries this instance never saw, so it is not replaced.
     const bool wasFavorite = relativePaths.contains (entry);
+    lastRefusal = Refusal::none;
+
+    // An entry that would read back as another (or as none) would show as a
+    // favourite now and be gone at the next read.
+    if (! wasFavorite && ! readsBackAsItself (entry))
+    {
+        lastRefusal = Refusal::nameNotKept;
+        return false;
+    }
 
     // Shown only once the file holds it: the heart and the menu never
     // promise a favourite that the next start will not find.
     const auto shown = relativePaths;
+    const auto shownUnread = unreadLines;
+    const auto refuse = [&] (Refusal why)
+    {
+        relativePaths = shown;
+        unreadLines = shownUnread;
+        lastRefusal = why;
+        return false;
+    };
 
     const FavoritesLock lock (presetRoot, lockWaitMs);
 
-    if (lock.isBusy() || ! readFavoriteEntries (favoritesFile, relativePaths))
-    {
-        relativePaths = shown;
-        return false;
-    }
+    if (lock.isBusy())
+        return refuse (Refusal::busy);
+
+    if (! readFavoriteEntries (favoritesFile, relativePaths, unreadLines))
+        return refuse (Refusal::fileUnusable);
 
     if (wasFavorite)
-        relativePaths.removeString (entry);
+        removeEveryEntry (entry);
     else if (! relativePaths.contains (entry))
         relativePaths.add (entry);
 
@@ -255,25 +283,60 @@ bool FavoritesManager::toggleFavorite (const juce::File& presetFile)
     if (saveFavorites())
         return true;
 
-    relativePaths = shown;
-    return false;
+    return refuse (lastRefusal);
+}
+
+void FavoritesManager::removeEveryEntry (const juce::String& entry)
+{
+    for (int i = relativePaths.size(); --i >= 0;)
+    {
+        if (relativePaths[i] != entry)
+            continue;
+
+        relativePaths.remove (i);
+
+        // The lines that are no entries stay where they stood among the rest.
+        for (auto& line : unreadLines)
+            if (line.entriesBefore > i)
+                --line.entriesBefore;
+    }
 }
 
 bool FavoritesManager::saveFavorites()
 {
-    juce::String text;
+    juce::MemoryOutputStream text;
+    size_t nextUnread = 0;
 
-    for (const auto& entry : relativePaths)
-        text << entry << "\n";
+    const auto writeUnreadLinesBefore = [&] (int entry)
+    {
+        for (; nextUnread < unreadLines.size() && unreadLines[nextUnread].entriesBefore <= entry; ++nextUnread)
+        {
+            text << unreadLines[nextUnread].bytes;
+            text.write ("\r\n", 2);
+        }
+    };
 
-    const auto bytes = PresetFiles::textWithCrLf (text);
+    for (int i = 0; i < relativePaths.size(); ++i)
+    {
+        writeUnreadLinesBefore (i);
+        text << PresetFiles::textWithCrLf (relativePaths[i] + "\n");
+    }
+
+    writeUnreadLinesBefore (std::numeric_limits<int>::max());
 
     // A larger file would be refused unread at the next start, and every
     // favourite with it.
-    if ((juce::int64) bytes.getSize() > PresetFiles::maximumFileSize)
+    if ((juce::int64) text.getDataSize() > PresetFiles::maximumFileSize)
+    {
+        lastRefusal = Refusal::tooLarge;
         return false;
+    }
 
-    return PresetFiles::replaceContent (favoritesFile, bytes.getData(), bytes.getSize());
+    if (PresetFiles::replaceContent (favoritesFile, text.getData(), text.getDataSize()))
+        return true;
+
+    lastRefusal = Refusal::fileUnusable;
+    return false;
 }
 
 //==============================================================================

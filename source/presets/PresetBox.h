@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class OrvidAudioProcessor;
 
@@ -33,19 +34,23 @@ public:
 
         Returns true when the file holds the change; the list then holds
         the file's entries. Otherwise the list and the file stay as they
-        were and the result is false: when "Favorites.txt" is there but
-        cannot be read (no permission, too large, not a regular file), when
-        it cannot be written, when the changed list would be too large to
-        be read back, or when another writer held the lock for longer than
-        lockWaitMs.
+        were, the result is false and lastRefusal says why: when
+        "Favorites.txt" is there but cannot be read (no permission, too
+        large, not a regular file), when it cannot be written, when the
+        changed list would be too large to be read back, when another writer
+        held the lock for longer than lockWaitMs, or when the preset's path
+        would not read back from the file as the same entry (it is not
+        UTF-8 text, holds a line break, or begins or ends with white space).
     */
     bool toggleFavorite (const juce::File& presetFile);
 
     /** Rewrites "Favorites.txt" from relativePaths, one entry and CR LF per
-        line. Returns false, writing nothing, when the text would be larger
-        than the largest favourites file that is read; also false when the
-        file could not be written. Takes no lock: toggleFavorite calls it
-        under its own. */
+        line, with the lines read from the file that are no entries (not
+        UTF-8 text, or holding a NUL) kept byte for byte where they stood.
+        Returns false, writing nothing, when the text would be larger than
+        the largest favourites file that is read; also false when the file
+        could not be written. Takes no lock: toggleFavorite calls it under
+        its own. */
     bool saveFavorites();
 
     /** True when the preset's path relative to the preset folder equals an
@@ -69,11 +74,30 @@ public:
         writer's change would be lost without the lock. */
     std::function<void()> afterReading;
 
+    /** Why the last toggle left the favourites as they were. */
+    enum class Refusal
+    {
+        none,
+        fileUnusable, ///< "Favorites.txt" is there but cannot be read, or cannot be written
+        tooLarge,     ///< the changed list would be larger than a favourites file that is read
+        busy,         ///< another writer held the lock for the whole wait
+        nameNotKept   ///< the preset's path would not read back from the file as itself
+    };
+
+    Refusal lastRefusal = Refusal::none;
+
+    /** A line of the file that is no entry, and the number of entries read
+        before it: it is written back there. */
+    struct UnreadLine
+    {
+        juce::MemoryBlock bytes;
+        int entriesBefore = 0;
+    };
+
 private:
-    /** The file's entries: lines ending in LF, CR LF or CR, trimmed, blank
-        ones skipped, duplicates kept. A line holding a NUL byte or bytes that
-        are not UTF-8 is skipped alone; the lines after it still count. */
-    static juce::StringArray readEntries (const juce::File& file);
+    void removeEveryEntry (const juce::String& entry);
+
+    std::vector<UnreadLine> unreadLines;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FavoritesManager)
 };

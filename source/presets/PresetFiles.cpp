@@ -558,11 +558,38 @@ namespace PresetFiles
         // error from the stream, so the size on disk decides.
         complete = complete && temporary.getSize() == (juce::int64) numBytes;
 
+       #if ! JUCE_WINDOWS
+        // The replacement keeps the permissions the user gave the file (a
+        // preset kept private stays private). A file system without modes
+        // may refuse this, and then the save still goes ahead.
+        if (struct stat existing {}; complete && ::stat (target.getFullPathName().toRawUTF8(), &existing) == 0)
+            ::chmod (temporary.getFullPathName().toRawUTF8(), existing.st_mode & 07777);
+       #endif
+
         if (complete && temporary.replaceFileIn (target))
             return true;
 
         temporary.deleteFile();
         return false;
+    }
+
+    LinkProblem linkProblemOf (const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        juce::ignoreUnused (file);
+        return LinkProblem::none;
+       #else
+        const auto* path = file.getFullPathName().toRawUTF8();
+        struct stat info {};
+
+        if (::lstat (path, &info) != 0 || ! S_ISLNK (info.st_mode))
+            return LinkProblem::none;
+
+        if (::stat (path, &info) != 0)
+            return errno == ELOOP ? LinkProblem::loops : LinkProblem::leadsNowhere;
+
+        return S_ISREG (info.st_mode) ? LinkProblem::none : LinkProblem::notAFile;
+       #endif
     }
 
     juce::MemoryBlock textWithCrLf (const juce::String& text)

@@ -174,7 +174,9 @@ namespace PresetFiles
         the temporary file is removed.
 
         A target that this user may not write (a read-only file) is refused
-        before anything is written, and keeps its bytes and its mode.
+        before anything is written, and keeps its bytes and its mode. The
+        file that replaces an existing one takes its permissions; a new file
+        gets the usual ones.
 
         A target that is a symbolic link (or a chain of them) is written
         through: the regular file it finally leads to is replaced, in that
@@ -183,6 +185,18 @@ namespace PresetFiles
         refused.
     */
     bool replaceContent (const juce::File& target, const void* data, size_t numBytes);
+
+    /** Why a symbolic link cannot be written through, as replaceContent
+        refuses it. */
+    enum class LinkProblem
+    {
+        none,         ///< no link, or a link (or chain) to a regular file
+        leadsNowhere, ///< the link, or one it leads to, names nothing
+        loops,        ///< the links lead round in a loop
+        notAFile      ///< the link leads to a folder, a FIFO, a device or a socket
+    };
+
+    LinkProblem linkProblemOf (const juce::File& file);
 
     /** The text with every line break as CR LF, as 8-bit UTF-8 without a
         byte-order mark. */

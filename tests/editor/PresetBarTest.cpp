@@ -10,6 +10,10 @@
 #include "WindowTestSupport.h"
 #include "WriteFailures.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace WindowTestSupport;
 
 namespace
@@ -608,6 +612,100 @@ TEST_F (PresetBar, aFavoritesFileThatCannotBeChangedIsReported)
     selector.hideMenu();
 }
 
+TEST_F (PresetBar, aRefusedHeartSaysWhyAndKeepsEveryFavorite)
+{
+    writePreset ("A.rcp", 1.0f);
+    writePreset ("bad\xff.rcp", 2.0f); // a name in another encoding than UTF-8
+    const auto odd = root.getChildFile ("bad\xff.rcp");
+    ASSERT_TRUE (odd.existsAsFile());
+    const auto favourites = root.getChildFile ("Favorites.txt");
+    auto& heart = (*window)->heartButton;
+
+    // Another instance of the plug-in is changing the list: the heart waits
+    // for it a moment, then says so.
+    {
+        const auto folder = ::open (root.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE (folder, 0);
+        ASSERT_EQ (::flock (folder, LOCK_EX), 0);
+        processor.presetManager->favoritesManager->lockWaitMs = 50;
+        ASSERT_TRUE (processor.presetManager->loadPreset (root.getChildFile ("A.rcp")));
+        heart.onClick();
+        ::close (folder);
+    }
+    EXPECT_FALSE (heart.isFavorite);
+    EXPECT_FALSE (favourites.exists());
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    EXPECT_TRUE (dialog()->shownMessage().contains ("another instance of the plug-in is changing it")) << dialog()->shownMessage();
+    press ("OK");
+
+    heart.onClick();
+    ASSERT_EQ (dialog(), nullptr);
+    ASSERT_TRUE (heart.isFavorite);
+
+    // A name the file cannot keep is refused, not shown as a favorite that
+    // the next heart would drop.
+    ASSERT_TRUE (processor.presetManager->loadPreset (odd));
+    (*window)->updateHeartButton();
+    ASSERT_FALSE (heart.isFavorite);
+    heart.onClick();
+    EXPECT_FALSE (heart.isFavorite);
+    ASSERT_NE (dialog(), nullptr) << "the user is told";
+    EXPECT_TRUE (dialog()->shownMessage().contains ("file name cannot be stored")) << dialog()->shownMessage();
+    press ("OK");
+    EXPECT_EQ (textOf (favourites), "A.rcp\r\n");
+
+    // A line another build wrote for it survives the next heart elsewhere.
+    const std::string lines = "A.rcp\r\nbad\xff.rcp\r\n";
+    ASSERT_TRUE (favourites.replaceWithData (lines.data(), lines.size()));
+    ASSERT_TRUE (processor.presetManager->loadPreset (root.getChildFile ("A.rcp")));
+    (*window)->updateHeartButton();
+    ASSERT_TRUE (heart.isFavorite);
+    heart.onClick();
+    EXPECT_FALSE (heart.isFavorite);
+    EXPECT_EQ (dialog(), nullptr);
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (favourites.loadFileAsData (bytes));
+    EXPECT_EQ (std::string (static_cast<const char*> (bytes.getData()), bytes.getSize()), std::string ("bad\xff.rcp\r\n")) << "byte for byte";
+}
+
+TEST_F (PresetBar, aSaveOverALinkThatLeadsToNoFileSaysWhatTheLinkDoes)
+{
+    const auto user = root.getChildFile ("User");
+    ASSERT_TRUE (user.createDirectory().wasOk());
+    const auto link = user.getChildFile ("Keep.rcp");
+    setThreshold (7.0f);
+    setCurrentName ("Other");
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links; // in the User folder: name, leads to
+        const char* says;
+    } cases[] = {
+        { "link that leads nowhere", { { "Keep.rcp", "Missing.rcp" } }, "is a link to a file that does not exist" },
+        { "loop of links", { { "Keep.rcp", "Loop.rcp" }, { "Loop.rcp", "Keep.rcp" } }, "is a link that leads round in a loop" },
+        { "link to a folder", { { "Keep.rcp", ".." } }, "is a link to something that is not a file" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        for (const auto& [name, target] : c.links)
+            ASSERT_EQ (::symlink (target, user.getChildFile (name).getFullPathName().toRawUTF8()), 0);
+
+        saveAs ("Keep");
+        ASSERT_NE (dialog(), nullptr) << "the user is told";
+        EXPECT_TRUE (dialog()->shownMessage().contains (juce::String ("\"User/Keep.rcp\" ") + c.says)) << dialog()->shownMessage();
+        EXPECT_EQ (currentName(), "Other");
+        EXPECT_TRUE (link.isSymbolicLink());
+        press ("Cancel");
+
+        for (const auto& [name, target] : c.links)
+            ASSERT_TRUE (user.getChildFile (name).deleteFile());
+    }
+}
+
 TEST_F (PresetBar, stepsSetTheHeartForThePresetTheyLoad)
 {
     writePreset ("A.rcp", 1.0f);
@@ -764,7 +862,7 @@ TEST_P (FailedSave, keepsTheOldFileAndTheNameAndTellsTheUser)
     EXPECT_EQ (textOf (root.getChildFile ("User/Keep.rcp")), oldText);
     EXPECT_EQ (currentName(), "Other");
     ASSERT_NE (dialog(), nullptr) << "the user is told";
-    EXPECT_NE (dialog()->shownMessage(), savePrompt);
+    EXPECT_TRUE (dialog()->shownMessage().startsWith ("The preset could not be written")) << dialog()->shownMessage();
     EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)
         << "no temporary file left behind";
 }

@@ -82,25 +82,30 @@ TEST_F (PresetFavoritesTest, readsTrimmedNonBlankLinesWhateverTheLineEnds)
     }
 }
 
-// A crash or power loss can leave a block of zeros in the file: the lines
-// around it are still entries, and a toggle writes them all back.
-TEST_F (PresetFavoritesTest, aLineThatIsNotTextIsSkippedAloneAndTheRestSurvivesAToggle)
+// A crash or power loss can leave a block of zeros in the file, another
+// program may write a name in another encoding: the lines around such a line
+// are still entries, and a toggle writes every line back, that one byte for
+// byte where it stood.
+TEST_F (PresetFavoritesTest, aLineThatIsNotTextIsNoEntryAndATogglesKeepsItWhereItStood)
 {
     struct Case
     {
         std::string bytes;
         std::vector<std::string> entries;
+        std::string afterAddingC;
     };
 
     using namespace std::string_literals;
 
     const Case cases[] = {
-        { "A.rcp\r\n\0\r\nB.rcp\r\n"s, { "A.rcp", "B.rcp" } },
-        { "A.rcp\r\n\0\0\0\0\0\0\0\0B.rcp\r\n"s, { "A.rcp" } },
-        { "\0\0\0\0\nA.rcp\nB.rcp"s, { "A.rcp", "B.rcp" } },
-        { "A.rcp\nX\0Y.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" } },
-        { "A.rcp\n\xc3\x28.rcp\n\xed\xa0\x80.rcp\n\xc0\xaf.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" } },
-        { "\xef\xbb\xbf" "A.rcp\r\nB\xc3\xa4sse/\xc3\xb6.rcp\r\n"s, { "A.rcp", "B\xc3\xa4sse/\xc3\xb6.rcp" } },
+        { "A.rcp\r\n\0\r\nB.rcp\r\n"s, { "A.rcp", "B.rcp" }, "A.rcp\r\n\0\r\nB.rcp\r\nC.rcp\r\n"s },
+        { "A.rcp\r\n\0\0\0\0\0\0\0\0B.rcp\r\n"s, { "A.rcp" }, "A.rcp\r\n\0\0\0\0\0\0\0\0B.rcp\r\nC.rcp\r\n"s },
+        { "\0\0\0\0\nA.rcp\nB.rcp"s, { "A.rcp", "B.rcp" }, "\0\0\0\0\r\nA.rcp\r\nB.rcp\r\nC.rcp\r\n"s },
+        { "A.rcp\nX\0Y.rcp\nB.rcp\n"s, { "A.rcp", "B.rcp" }, "A.rcp\r\nX\0Y.rcp\r\nB.rcp\r\nC.rcp\r\n"s },
+        { "A.rcp\n\xc3\x28.rcp\n\xed\xa0\x80.rcp\n\xc0\xaf.rcp\nB.rcp\nbad\xff.rcp"s, { "A.rcp", "B.rcp" },
+          "A.rcp\r\n\xc3\x28.rcp\r\n\xed\xa0\x80.rcp\r\n\xc0\xaf.rcp\r\nB.rcp\r\nbad\xff.rcp\r\nC.rcp\r\n"s },
+        { "\xef\xbb\xbf" "A.rcp\r\nB\xc3\xa4sse/\xc3\xb6.rcp\r\n"s, { "A.rcp", "B\xc3\xa4sse/\xc3\xb6.rcp" },
+          "A.rcp\r\nB\xc3\xa4sse/\xc3\xb6.rcp\r\nC.rcp\r\n"s },
     };
 
     for (const auto& c : cases)
@@ -112,12 +117,42 @@ TEST_F (PresetFavoritesTest, aLineThatIsNotTextIsSkippedAloneAndTheRestSurvivesA
         EXPECT_EQ (entriesOf (favourites), c.entries);
 
         ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("C.rcp")));
-        std::string written;
+        EXPECT_EQ (textOf (favoritesFile), c.afterAddingC);
 
-        for (const auto& entry : c.entries)
-            written += entry + "\r\n";
+        // Taking entries out leaves the other lines all the same.
+        ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("A.rcp")));
+        ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("C.rcp")));
+        auto withoutA = c.afterAddingC.substr (0, c.afterAddingC.size() - 7);
+        withoutA.erase (withoutA.find ("A.rcp\r\n"), 7);
+        EXPECT_EQ (textOf (favoritesFile), withoutA);
+    }
+}
 
-        EXPECT_EQ (textOf (favoritesFile), written + "C.rcp\r\n");
+// A name the file cannot give back as itself would show as a favourite now
+// and be gone at the next read, or the next toggle of any other preset.
+TEST_F (PresetFavoritesTest, aPresetWhoseNameTheFileCannotKeepIsRefusedAndNothingChanges)
+{
+    using namespace std::string_literals;
+    writeFavorites ("a.rcp\r\n");
+
+    for (const auto& name : { "bad\xff.rcp"s, "\xc3\x28.rcp"s, " Pad.rcp"s, "Pad.rcp "s, "\tTab.rcp"s, "two\nlines.rcp"s, "cr\rhere.rcp"s })
+    {
+        SCOPED_TRACE (testing::PrintToString (name));
+        const auto preset = root.getChildFile (juce::String::fromUTF8 (name.data(), (int) name.size()));
+        ASSERT_TRUE (preset.replaceWithText ("<Hexalon/>"));
+
+        FavoritesManager favourites (root);
+        EXPECT_FALSE (favourites.toggleFavorite (preset));
+        EXPECT_EQ (favourites.lastRefusal, FavoritesManager::Refusal::nameNotKept);
+        EXPECT_FALSE (favourites.isFavorite (preset));
+        EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\n");
+
+        // The next heart on another preset keeps the list whole.
+        ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("b.rcp")));
+        EXPECT_EQ (favourites.lastRefusal, FavoritesManager::Refusal::none);
+        EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
+        ASSERT_TRUE (favourites.toggleFavorite (root.getChildFile ("b.rcp")));
+        ASSERT_TRUE (preset.deleteFile());
     }
 }
 
@@ -227,6 +262,7 @@ TEST_F (PresetFavoritesTest, aToggleThatWouldMakeTheFileTooLargeToReadIsRefused)
         const auto fits = sizeBefore + added.size() <= limit;
 
         EXPECT_EQ (favourites.toggleFavorite (root.getChildFile ("C.rcp")), fits);
+        EXPECT_EQ (favourites.lastRefusal, fits ? FavoritesManager::Refusal::none : FavoritesManager::Refusal::tooLarge);
         EXPECT_EQ (favourites.isFavorite (root.getChildFile ("C.rcp")), fits);
         EXPECT_EQ (favourites.relativePaths.size(), fits ? 2 : 1);
         EXPECT_EQ (textOf (favoritesFile), fits ? before + added : before);
@@ -248,6 +284,7 @@ TEST_F (PresetFavoritesTest, noWriterChangesTheFileBetweenAnothersReadAndWrite)
     EXPECT_TRUE (first.toggleFavorite (root.getChildFile ("x.rcp")));
     ASSERT_TRUE (secondDuringFirst.has_value());
     EXPECT_FALSE (*secondDuringFirst) << "refused while the first was changing the file";
+    EXPECT_EQ (second.lastRefusal, FavoritesManager::Refusal::busy);
     EXPECT_FALSE (second.isFavorite (root.getChildFile ("y.rcp")));
 
     first.afterReading = nullptr;
@@ -294,6 +331,7 @@ TEST_F (PresetFavoritesTest, aReadOnlyFileInAWritableFolderIsNeverReplaced)
     {
         SCOPED_TRACE (preset);
         EXPECT_FALSE (favourites.toggleFavorite (root.getChildFile (preset)));
+        EXPECT_EQ (favourites.lastRefusal, FavoritesManager::Refusal::fileUnusable);
         EXPECT_EQ (textOf (favoritesFile), "a.rcp\r\nb.rcp\r\n");
         EXPECT_EQ (entriesOf (favourites), (std::vector<std::string> { "a.rcp", "b.rcp" })) << "nothing is shown as done";
         EXPECT_EQ (readOnly.mode(), (mode_t) 0444);

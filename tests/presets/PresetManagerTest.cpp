@@ -3,7 +3,10 @@
 
 #include "ParameterIDs.h"
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace PresetFixtures;
 
@@ -203,6 +206,70 @@ TEST_F (PresetManagerTest, savingOverALinkWritesThroughItAndALinkToNoFileIsRefus
 
         EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no temporary file left behind";
     }
+
+    elsewhere.deleteRecursively();
+}
+
+// A preset or favourites file that the user keeps private stays private when
+// the plug-in replaces it, through a link too; a new file gets the usual mode.
+TEST_F (PresetManagerTest, aReplacedFileKeepsItsModeAndANewFileGetsTheUsualOne)
+{
+    OrvidAudioProcessor processor;
+    auto& manager = *processor.presetManager;
+    const auto folder = userFolder();
+    const auto elsewhere = TempHome::folder().getChildFile ("Private");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    const auto favourites = manager.presetRoot.getChildFile ("Favorites.txt");
+
+    const auto modeOf = [] (const juce::File& file)
+    {
+        struct stat info {};
+        return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (mode_t) (info.st_mode & 07777) : (mode_t) -1;
+    };
+
+    const auto save = [&] (const juce::File& file) { return [&manager, file] { return manager.savePresetInternal (file); }; };
+    const auto toggle = [&manager] { return manager.favoritesManager->toggleFavorite (manager.presetRoot.getChildFile ("A.rcp")); };
+
+    const struct
+    {
+        const char* what;
+        juce::File replaced, link; // the link, when there is one, leads to the replaced file
+        mode_t mode;
+        std::function<bool()> write;
+    } cases[] = {
+        { "preset", folder.getChildFile ("Mine.rcp"), {}, 0600, save (folder.getChildFile ("Mine.rcp")) },
+        { "preset of an unusual mode", folder.getChildFile ("Shared.rcp"), {}, 0664, save (folder.getChildFile ("Shared.rcp")) },
+        { "preset through a link", elsewhere.getChildFile ("Target.rcp"), folder.getChildFile ("Linked.rcp"), 0640,
+          save (folder.getChildFile ("Linked.rcp")) },
+        { "favourites", favourites, {}, 0600, toggle },
+        { "favourites through a link", elsewhere.getChildFile ("Favorites.txt"), favourites, 0600, toggle },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.replaced.replaceWithText ("old"));
+        ASSERT_EQ (::chmod (c.replaced.getFullPathName().toRawUTF8(), c.mode), 0);
+
+        if (c.link != juce::File())
+        {
+            c.link.deleteFile();
+            ASSERT_TRUE (c.replaced.createSymbolicLink (c.link, false));
+        }
+
+        ASSERT_TRUE (c.write());
+        EXPECT_NE (textOf (c.replaced), "old");
+        EXPECT_EQ (modeOf (c.replaced), c.mode);
+
+        if (c.link != juce::File())
+            EXPECT_TRUE (c.link.isSymbolicLink());
+    }
+
+    const auto mask = ::umask (0);
+    ::umask (mask);
+    const auto fresh = folder.getChildFile ("Fresh.rcp");
+    ASSERT_TRUE (manager.savePresetInternal (fresh));
+    EXPECT_EQ (modeOf (fresh), (mode_t) (0666 & ~mask));
 
     elsewhere.deleteRecursively();
 }
