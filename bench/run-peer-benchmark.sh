@@ -24,11 +24,14 @@ if [ -z "$bundle" ]; then
 fi
 export LV2_PATH="$(dirname "$bundle"):/usr/lib/lv2"
 
-# This plug-in as its own benchmark sets it ("off", fixed release, fully
-# processed), with the threshold a little lower so the loud seconds come down
-# by as much as the others'. JUCE names the parameters after their IDs:
-# os oversampling, knob1 mix, knob3 threshold, knob4 ratio, knob5 attack,
-# knob6 release, knob9 lift, AutoGain_20power automatic gain.
+# This plug-in twice, "off", fixed release, fully processed, with the
+# threshold a little lower than its own benchmark's so the loud seconds come
+# down by as much as the others': first the compressor alone, as the peers
+# are (Lift flat, automatic makeup off), then the full setting of its own
+# benchmark (Lift bell at 1.5, automatic makeup on). JUCE names the
+# parameters after their IDs: os oversampling, knob1 mix, knob3 threshold,
+# knob4 ratio, knob5 attack, knob6 release, knob9 lift, AutoGain_20power
+# automatic gain.
 exec taskset -c "$core" "$build/bench/Lv2PeerBenchmark" \
     --seconds "${ROUND_SECONDS:-30}" --rounds "${ROUNDS:-41}" \
     --plugin "x42 darc" "http://gareus.org/oss/lv2/darc#stereo" threshold=-30 Ratio=0.45 \
@@ -36,5 +39,7 @@ exec taskset -c "$core" "$build/bench/Lv2PeerBenchmark" \
     --plugin "Calf Compressor" "http://calf.sourceforge.net/plugins/Compressor" threshold=0.1 ratio=4 \
     --plugin "ZamCompX2" "urn:zamaudio:ZamCompX2" thr=-21 rat=4 \
     --plugin "LSP Compressor" "http://lsp-plug.in/plugins/lv2/compressor_stereo" al=0.0708 cr=4 \
-    --plugin "this plug-in" "urn:qwaudio:hexalonv3" \
+    --plugin "compressor alone" "urn:qwaudio:hexalonv3" \
+        os=0 knob1=0 knob3=18 knob4=2 knob5=3 knob6=3 knob9=1 AutoGain_20power=0 \
+    --plugin "full setting" "urn:qwaudio:hexalonv3" \
         os=0 knob1=0 knob3=18 knob4=2 knob5=3 knob6=3 knob9=1.5 AutoGain_20power=1
