@@ -525,11 +525,15 @@ namespace PresetFiles
         if (path.isSymbolicLink())
         {
             // Renaming onto the link would replace the link itself with a
-            // plain file: the file it leads to is replaced instead. A link
-            // that leads nowhere or round in a loop resolves to nothing.
+            // plain file: the file it leads to is replaced instead, and only
+            // a regular file. The same test names the cause to the user.
+            if (linkProblemOf (path) != LinkProblem::none)
+                return false;
+
+            // Still a link only when it broke since: it resolves to nothing.
             target = juce::File (canonicalPath (path));
 
-            if (target.isSymbolicLink() || ! isRegularFile (target))
+            if (target.isSymbolicLink())
                 return false;
         }
        #endif
