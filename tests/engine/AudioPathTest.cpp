@@ -264,6 +264,32 @@ TEST (AudioPath, LatencyAndTheBypassDelayFollowTheSettingsHoweverTheBypassWasRea
     }
 }
 
+TEST (AudioPath, ABlockBeforeAnyPreparationComesOutAsItCameBypassedOrNot)
+{
+    // Nothing is sized for audio yet, whatever oversampling the state chose.
+    for (const bool byHost : { false, true })
+    {
+        SCOPED_TRACE (byHost ? "host bypass" : "window bypass");
+        ProcessorFixture f;
+        f.set (oversampling, 2.0f);
+        f.processor->bypassed = ! byHost;
+
+        juce::Random random (3);
+        auto block = noiseBlock (2, 256, random);
+        const juce::AudioBuffer<float> original (block);
+        juce::MidiBuffer midi;
+
+        if (byHost)
+            f.processor->processBlockBypassed (block, midi);
+        else
+            f.process (block);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (block.getSample (c, i), original.getSample (c, i));
+    }
+}
+
 TEST (AudioPath, AutoMakeupAddsATenthOfTheStaticReduction)
 {
     struct Case { float ratioPosition, thresholdDb, inputDb, makeupDb, expectedDb; bool autoGainOn; };
