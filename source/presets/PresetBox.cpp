@@ -205,14 +205,16 @@ namespace
         return true;
     }
 
-    /** True when the entry, written as a line, reads back as itself. */
+    /** True when the entry, written as a line, reads back as itself. An
+        entry that begins with U+FEFF would lose it as the file's first line,
+        where the reading takes it for a byte-order mark. */
     bool readsBackAsItself (const juce::String& entry)
     {
         const auto* bytes = reinterpret_cast<const unsigned char*> (entry.toRawUTF8());
         const auto size = entry.getNumBytesAsUTF8();
 
         return entry.isNotEmpty() && isCleanUtf8 (bytes, size) && ! entry.containsAnyOf ("\r\n")
-               && entry.trim() == entry;
+               && entry.trim() == entry && ! entry.startsWithChar (0xfeff);
     }
 } // namespace
 

@@ -40,7 +40,9 @@ public:
         changed list would be too large to be read back, when another writer
         held the lock for longer than lockWaitMs, or when the preset's path
         would not read back from the file as the same entry (it is not
-        UTF-8 text, holds a line break, or begins or ends with white space).
+        UTF-8 text, holds a line break, begins or ends with white space, or
+        begins with U+FEFF, which is taken for a byte-order mark on the
+        file's first line).
     */
     bool toggleFavorite (const juce::File& presetFile);
 

@@ -156,6 +156,34 @@ TEST_F (PresetFavoritesTest, aPresetWhoseNameTheFileCannotKeepIsRefusedAndNothin
     }
 }
 
+// The reading takes U+FEFF at the start of the file for a byte-order mark, so
+// an entry that begins with it would lose it as the first line: refused. The
+// same name below a folder makes an entry that keeps it.
+TEST_F (PresetFavoritesTest, anEntryBeginningWithAByteOrderMarkIsRefusedAndOneBelowAFolderIsKept)
+{
+    const auto name = juce::String::fromUTF8 ("\xef\xbb\xbf" "Bom.rcp");
+    const auto atTheRoot = root.getChildFile (name);
+    const auto inAFolder = root.getChildFile ("User").getChildFile (name);
+
+    for (int instance = 0; instance < 2; ++instance)
+    {
+        SCOPED_TRACE (instance);
+        FavoritesManager favourites (root);
+        EXPECT_FALSE (favourites.isFavorite (atTheRoot));
+        EXPECT_FALSE (favourites.toggleFavorite (atTheRoot));
+        EXPECT_EQ (favourites.lastRefusal, FavoritesManager::Refusal::nameNotKept);
+        EXPECT_FALSE (favoritesFile.exists());
+    }
+
+    ASSERT_TRUE (FavoritesManager (root).toggleFavorite (inAFolder));
+    EXPECT_EQ (textOf (favoritesFile), "User/\xef\xbb\xbf" "Bom.rcp\r\n");
+
+    FavoritesManager next (root);
+    EXPECT_TRUE (next.isFavorite (inAFolder));
+    ASSERT_TRUE (next.toggleFavorite (inAFolder));
+    EXPECT_EQ (textOf (favoritesFile), "");
+}
+
 TEST_F (PresetFavoritesTest, togglingWritesTheListBackWithCrLfAndTwiceRestoresIt)
 {
     writeFavorites ("  a.rcp \n\nUser/b.rcp\n");
