@@ -173,6 +173,9 @@ namespace palvane::license
                 case PresetFiles::LinkProblem::leadsNowhere:
                     return "The preset file " + shownPath + " is a link to a file that does not exist. Nothing was changed.";
 
+                case PresetFiles::LinkProblem::unreachable:
+                    return "The preset file " + shownPath + " is a link to a file that cannot be reached (no permission). Nothing was changed.";
+
                 case PresetFiles::LinkProblem::loops:
                     return "The preset file " + shownPath + " is a link that leads round in a loop. Nothing was changed.";
 

@@ -590,7 +590,14 @@ namespace PresetFiles
             return LinkProblem::none;
 
         if (::stat (path, &info) != 0)
-            return errno == ELOOP ? LinkProblem::loops : LinkProblem::leadsNowhere;
+        {
+            switch (errno)
+            {
+                case ELOOP:  return LinkProblem::loops;
+                case EACCES: return LinkProblem::unreachable;
+                default:     return LinkProblem::leadsNowhere;
+            }
+        }
 
         return S_ISREG (info.st_mode) ? LinkProblem::none : LinkProblem::notAFile;
        #endif

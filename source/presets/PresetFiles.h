@@ -192,6 +192,7 @@ namespace PresetFiles
     {
         none,         ///< no link, or a link (or chain) to a regular file
         leadsNowhere, ///< the link, or one it leads to, names nothing
+        unreachable,  ///< the link leads through a folder this user may not enter
         loops,        ///< the links lead round in a loop
         notAFile      ///< the link leads to a folder, a FIFO, a device or a socket
     };

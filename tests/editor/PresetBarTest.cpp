@@ -676,6 +676,13 @@ TEST_F (PresetBar, aSaveOverALinkThatLeadsToNoFileSaysWhatTheLinkDoes)
     setThreshold (7.0f);
     setCurrentName ("Other");
 
+    // A file that is there, in a folder the user may not enter.
+    const auto closed = TempHome::folder().getChildFile ("Closed");
+    ASSERT_TRUE (closed.getChildFile ("Keep.rcp").create().wasOk());
+    const auto behindClosed = closed.getChildFile ("Keep.rcp").getFullPathName().toStdString();
+    ASSERT_EQ (::chmod (closed.getFullPathName().toRawUTF8(), 0), 0);
+    const juce::ScopeGuard reopen { [&closed] { ::chmod (closed.getFullPathName().toRawUTF8(), 0700); } };
+
     const struct
     {
         const char* what;
@@ -683,9 +690,14 @@ TEST_F (PresetBar, aSaveOverALinkThatLeadsToNoFileSaysWhatTheLinkDoes)
         const char* says;
     } cases[] = {
         { "link that leads nowhere", { { "Keep.rcp", "Missing.rcp" } }, "is a link to a file that does not exist" },
+        { "link through a closed folder", { { "Keep.rcp", behindClosed.c_str() } },
+          "is a link to a file that cannot be reached (no permission)" },
         { "loop of links", { { "Keep.rcp", "Loop.rcp" }, { "Loop.rcp", "Keep.rcp" } }, "is a link that leads round in a loop" },
         { "link to a folder", { { "Keep.rcp", ".." } }, "is a link to something that is not a file" },
     };
+
+    // Root, too, meets the closed folder as a user does.
+    const WriteFailures::PermissionsApply permissions;
 
     for (const auto& c : cases)
     {
