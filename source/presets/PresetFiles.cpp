@@ -515,6 +515,32 @@ namespace PresetFiles
             return errno != EACCES && errno != EPERM && errno != EROFS;
            #endif
         }
+
+       #if ! JUCE_WINDOWS
+        /** Writes every byte to the descriptor; false when the system takes
+            fewer (a full disk, a size limit) or fails. */
+        bool writeAll (int descriptor, const void* data, size_t numBytes)
+        {
+            const auto* bytes = static_cast<const char*> (data);
+
+            while (numBytes > 0)
+            {
+                const auto n = ::write (descriptor, bytes, numBytes);
+
+                if (n > 0)
+                {
+                    bytes += n;
+                    numBytes -= (size_t) n;
+                }
+                else if (n == 0 || errno != EINTR)
+                {
+                    return false;
+                }
+            }
+
+            return true;
+        }
+       #endif
     } // namespace
 
     bool replaceContent (const juce::File& path, const void* data, size_t numBytes)
@@ -547,6 +573,9 @@ namespace PresetFiles
                                    .getNonexistentChildFile (".saving-" + juce::Uuid().toString().substring (0, 8), ".tmp", false);
         bool complete = false;
 
+       #if JUCE_WINDOWS
+        const bool created = true;
+
         {
             juce::FileOutputStream out (temporary);
 
@@ -557,6 +586,20 @@ namespace PresetFiles
                 complete = complete && out.getStatus().wasOk();
             }
         }
+       #else
+        // Made as any program makes a new file, with 0666 less the user's
+        // umask (or as the folder's default ACL says), where JUCE's stream
+        // would always give 0644. Only a file made here is removed on failure.
+        const int descriptor = ::open (temporary.getFullPathName().toRawUTF8(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        const bool created = descriptor >= 0;
+
+        if (created)
+        {
+            complete = writeAll (descriptor, data, numBytes);
+            complete = ::close (descriptor) == 0 && complete;
+        }
+       #endif
 
         // A full disk or a size limit can cut the write short without any
         // error from the stream, so the size on disk decides.
@@ -573,7 +616,9 @@ namespace PresetFiles
         if (complete && temporary.replaceFileIn (target))
             return true;
 
-        temporary.deleteFile();
+        if (created)
+            temporary.deleteFile();
+
         return false;
     }
 

@@ -176,7 +176,8 @@ namespace PresetFiles
         A target that this user may not write (a read-only file) is refused
         before anything is written, and keeps its bytes and its mode. The
         file that replaces an existing one takes its permissions; a new file
-        gets the usual ones.
+        gets those of any file the user makes (on POSIX systems 0666 less
+        the umask).
 
         A target that is a symbolic link (or a chain of them) is written
         through: the regular file it finally leads to is replaced, in that

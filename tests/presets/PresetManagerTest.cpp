@@ -4,6 +4,7 @@
 #include "ParameterIDs.h"
 
 #include <functional>
+#include <iomanip>
 #include <memory>
 
 #include <sys/stat.h>
@@ -211,8 +212,9 @@ TEST_F (PresetManagerTest, savingOverALinkWritesThroughItAndALinkToNoFileIsRefus
 }
 
 // A preset or favourites file that the user keeps private stays private when
-// the plug-in replaces it, through a link too; a new file gets the usual mode.
-TEST_F (PresetManagerTest, aReplacedFileKeepsItsModeAndANewFileGetsTheUsualOne)
+// the plug-in replaces it, through a link too; a new file gets 0666 less the
+// umask.
+TEST_F (PresetManagerTest, aReplacedFileKeepsItsModeAndANewFileFollowsTheUmask)
 {
     OrvidAudioProcessor processor;
     auto& manager = *processor.presetManager;
@@ -262,16 +264,34 @@ TEST_F (PresetManagerTest, aReplacedFileKeepsItsModeAndANewFileGetsTheUsualOne)
         EXPECT_EQ (modeOf (c.replaced), c.mode);
 
         if (c.link != juce::File())
+        {
             EXPECT_TRUE (c.link.isSymbolicLink());
+        }
     }
 
-    const auto mask = ::umask (0);
-    ::umask (mask);
-    const auto fresh = folder.getChildFile ("Fresh.rcp");
-    ASSERT_TRUE (manager.savePresetInternal (fresh));
-    EXPECT_EQ (modeOf (fresh), (mode_t) (0666 & ~mask));
-
     elsewhere.deleteRecursively();
+    favourites.deleteFile();
+
+    // A new preset and the first heart's "Favorites.txt" are made as any file
+    // the user makes, whatever umask the user has.
+    const mode_t masks[] = { 0000, 0002, 0022, 0027, 0077 };
+
+    for (const auto mask : masks)
+    {
+        SCOPED_TRACE (testing::Message() << "umask " << std::oct << std::setfill ('0') << std::setw (3) << mask);
+        const auto fresh = folder.getChildFile ("Fresh" + juce::String (mask) + ".rcp");
+
+        const auto callersMask = ::umask (mask);
+        const bool saved = manager.savePresetInternal (fresh);
+        const bool toggled = manager.favoritesManager->toggleFavorite (fresh);
+        ::umask (callersMask);
+
+        ASSERT_TRUE (saved);
+        ASSERT_TRUE (toggled);
+        EXPECT_EQ (modeOf (fresh), (mode_t) (0666 & ~mask));
+        EXPECT_EQ (modeOf (favourites), (mode_t) (0666 & ~mask));
+        ASSERT_TRUE (favourites.deleteFile());
+    }
 }
 
 TEST_F (PresetManagerTest, loadingTakesNameFlagAndValuesFromTheFileNotItsFileName)
