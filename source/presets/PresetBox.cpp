@@ -133,28 +133,17 @@ namespace
         return true;
     }
 
-    /** Replaces the entries with the lines of a favourites file, trimmed,
-        blank ones left out. A missing file leaves the entries as they are;
-        so does something there that cannot be read as a favourites file,
-        and the result is then false.
+    /** Replaces the entries with the lines of favourites file content,
+        trimmed, blank ones left out.
 
         The bytes are split into lines before they are decoded: a line that
         is not clean UTF-8 (a block of zeros left by a crash, a name written
         in another encoding) is no entry, and every entry after it is still
         read. Such lines go to unread as they are, so that a rewrite of the
         file keeps them. */
-    bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries,
-                              std::vector<FavoritesManager::UnreadLine>& unread)
+    void parseFavoriteEntries (const unsigned char* data, size_t size, juce::StringArray& entries,
+                               std::vector<FavoritesManager::UnreadLine>& unread)
     {
-        juce::MemoryBlock bytes;
-        const auto result = PresetFiles::readFile (file, bytes);
-
-        if (result != PresetFiles::ReadResult::read)
-            return result == PresetFiles::ReadResult::missing;
-
-        const auto* data = static_cast<const unsigned char*> (bytes.getData());
-        auto size = bytes.getSize();
-
         entries.clearQuick();
         unread.clear();
 
@@ -174,7 +163,7 @@ namespace
             for (const auto& line : lines)
                 addLine (line);
 
-            return true;
+            return;
         }
 
         if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
@@ -201,20 +190,43 @@ namespace
             if (end < size && data[end] == '\r' && start < size && data[start] == '\n')
                 ++start;
         }
+    }
 
+    /** Replaces the entries with those of a favourites file (see
+        parseFavoriteEntries). A missing file leaves the entries as they are;
+        so does something there that cannot be read as a favourites file, and
+        the result is then false. */
+    bool readFavoriteEntries (const juce::File& file, juce::StringArray& entries,
+                              std::vector<FavoritesManager::UnreadLine>& unread)
+    {
+        juce::MemoryBlock bytes;
+        const auto result = PresetFiles::readFile (file, bytes);
+
+        if (result != PresetFiles::ReadResult::read)
+            return result == PresetFiles::ReadResult::missing;
+
+        parseFavoriteEntries (static_cast<const unsigned char*> (bytes.getData()), bytes.getSize(), entries, unread);
         return true;
     }
 
-    /** True when the entry, written as a line, reads back as itself. An
-        entry that begins with U+FEFF would lose it as the file's first line,
-        where the reading takes it for a byte-order mark. */
+    /** An entry as a line of the favourites file. */
+    juce::MemoryBlock lineOf (const juce::String& entry)
+    {
+        return PresetFiles::textWithCrLf (entry + "\n");
+    }
+
+    /** True when the entry, written as saveFavorites writes it, reads back
+        as exactly itself, also as the file's first line, where U+FEFF would
+        be taken for a byte-order mark. The reading itself decides, so the
+        two cannot disagree. */
     bool readsBackAsItself (const juce::String& entry)
     {
-        const auto* bytes = reinterpret_cast<const unsigned char*> (entry.toRawUTF8());
-        const auto size = entry.getNumBytesAsUTF8();
+        const auto line = lineOf (entry);
+        juce::StringArray entries;
+        std::vector<FavoritesManager::UnreadLine> unread;
+        parseFavoriteEntries (static_cast<const unsigned char*> (line.getData()), line.getSize(), entries, unread);
 
-        return entry.isNotEmpty() && isCleanUtf8 (bytes, size) && ! entry.containsAnyOf ("\r\n")
-               && entry.trim() == entry && ! entry.startsWithChar (0xfeff);
+        return unread.empty() && entries.size() == 1 && entries[0] == entry;
     }
 } // namespace
 
@@ -321,7 +333,7 @@ bool FavoritesManager::saveFavorites()
     for (int i = 0; i < relativePaths.size(); ++i)
     {
         writeUnreadLinesBefore (i);
-        text << PresetFiles::textWithCrLf (relativePaths[i] + "\n");
+        text << lineOf (relativePaths[i]);
     }
 
     writeUnreadLinesBefore (std::numeric_limits<int>::max());
